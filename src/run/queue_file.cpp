@@ -6,31 +6,40 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
 namespace {
 
-bool claimQueueFile(QueueFile& file)
+bool claimQueueFile(QueueFile& file, HWND window)
 {
     if (file.owned) {
         return true;
     }
-    // One name per installation, however its folder is spelt (a short name,
-    // a drive letter of its own): the folder's identity, hashed (FNV-1a).
-    unsigned long long hash = 14695981039346656037ull;
-    for (const wchar_t unit : pathKey(fileIdentity(executableDirectory()))) {
-        hash = (hash ^ unit) * 1099511628211ull;
+    const std::wstring lock = queueLockPath();
+    UniqueHandle claim = adoptHandle(CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (claim == nullptr) {
+        const DWORD error = GetLastError();
+        // Held by another window (of this session, another user's, an
+        // elevated one, another PC's).
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+            || (error == ERROR_ACCESS_DENIED && GetFileAttributesW(lock.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+            return false;
+        }
+        // No claim can be had here at all (a read-only folder): the file is
+        // kept as it always was, and saving it will say what fails.
+        file.owned = true;
+        return true;
     }
-    wchar_t name[96];
-    swprintf(name, 96, L"Local\\VeradurAzazorariDER-queue-%016llx", hash);
-    file.claim.reset(CreateMutexW(nullptr, FALSE, name));
-    if (file.claim != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-        // Not held on to, so that a window started after the owner has gone
-        // can claim the file.
-        file.claim.reset();
-        return false;
-    }
-    // Without a claim to be had at all, the file is kept as it always was.
+    // Who keeps it, for a start of the program that hands its recordings over.
+    const std::string owner = std::to_string(GetCurrentProcessId()) + " "
+        + std::to_string(reinterpret_cast<unsigned long long>(window)) + "\r\n";
+    DWORD written = 0;
+    WriteFile(claim.get(), owner.data(), static_cast<DWORD>(owner.size()), &written, nullptr);
+    SetEndOfFile(claim.get());
+    FlushFileBuffers(claim.get());
+    file.claim = std::move(claim);
     file.owned = true;
     return true;
 }
@@ -47,14 +56,42 @@ TakenIn takeInSavedQueue(QueueFile& file, RunQueue& queue)
     const std::wstring path = queueFilePath();
     std::string bytes;
     const ReadResult read = readWholeFile(path, bytes);
+    if (read == ReadResult::Unreadable && pathKind(path) == PathKind::Folder) {
+        // Nothing to wait for: no save can ever go there, which is told once.
+        file.unread = false;
+        file.saveFailureTold = true;
+        return TakenIn{true, fillPlaceholder(uiText(T_LOG_QUEUE_IS_FOLDER), path)};
+    }
     file.unread = read == ReadResult::Unreadable || read == ReadResult::Locked;
     if (read != ReadResult::Ok) {
         return TakenIn{!file.unread};
     }
-    if (std::optional<RunQueue> saved = queueFromJson(bytes)) {
-        markInterrupted(*saved); // the program ended while it ran
+    if (std::optional<SavedQueue> read = queueFromJson(bytes)) {
+        RunQueue* saved = &read->queue;
+        // The program ended while it ran: interrupted, and its folder goes
+        // if the engine wrote nothing there.
+        for (QueueItem& item : saved->items) {
+            if (item.state == ItemState::Running) {
+                if (!item.resultFolder.empty()) {
+                    RemoveDirectoryW(longPathForm(item.resultFolder).c_str());
+                }
+                item.resultFolder.clear();
+            }
+        }
+        markInterrupted(*saved);
         takeInSaved(queue, std::move(*saved));
+        std::wstring notice;
+        if (read->leftOut > 0) {
+            // What was left out is still in the file as it was, kept before
+            // the next save writes over it.
+            const std::wstring kept = keepNumberedBackup(path, bytes);
+            const std::wstring first = !read->firstLeftOut.empty()
+                ? read->firstLeftOut
+                : fillPlaceholder(uiText(T_QUEUE_ENTRY), std::to_wstring(read->firstLeftOutPosition));
+            notice = fillPlaceholders(uiText(T_LOG_QUEUE_ITEMS_DROPPED), {std::to_wstring(read->leftOut), first, kept});
+        }
         file.lastWritten = std::move(bytes);
+        return TakenIn{true, notice};
     } else if (const std::wstring kept = keepNumberedBackup(path, bytes); !kept.empty()) {
         return TakenIn{true, fillPlaceholder(uiText(T_LOG_QUEUE_BROKEN), kept)};
     }
@@ -68,9 +105,40 @@ std::wstring queueFilePath()
     return executableDirectory() + L"\\queue.json";
 }
 
-std::wstring loadQueueFile(QueueFile& file, RunQueue& queue)
+std::wstring queueLockPath()
 {
-    if (!claimQueueFile(file)) {
+    return executableDirectory() + L"\\queue.lock";
+}
+
+std::optional<QueueOwner> queueFileOwner()
+{
+    const UniqueHandle lock = adoptHandle(CreateFileW(queueLockPath().c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    char text[64] = {};
+    DWORD got = 0;
+    if (lock == nullptr || !ReadFile(lock.get(), text, sizeof text - 1, &got, nullptr)) {
+        return std::nullopt;
+    }
+    unsigned long processId = 0;
+    unsigned long long window = 0;
+    if (std::sscanf(text, "%lu %llu", &processId, &window) != 2) {
+        return std::nullopt;
+    }
+    return QueueOwner{processId, reinterpret_cast<HWND>(window)};
+}
+
+bool claimQueueFileAgain(QueueFile& file, RunQueue& queue, HWND window)
+{
+    if (file.owned || !claimQueueFile(file, window)) {
+        return false;
+    }
+    takeInSavedQueue(file, queue);
+    return true;
+}
+
+std::wstring loadQueueFile(QueueFile& file, RunQueue& queue, HWND window)
+{
+    if (!claimQueueFile(file, window)) {
         return fillPlaceholder(uiText(T_LOG_QUEUE_ELSEWHERE), queueFilePath());
     }
     const TakenIn taken = takeInSavedQueue(file, queue);
@@ -107,9 +175,16 @@ std::wstring saveQueueFile(QueueFile& file, const RunQueue& queue)
         file.saveFailureTold = false;
         return {};
     }
+    const DWORD error = GetLastError();
     if (file.saveFailureTold) {
         return {};
     }
     file.saveFailureTold = true;
+    if (mayReplace && (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)) {
+        return fillPlaceholder(uiText(T_LOG_QUEUE_DISK_FULL), path);
+    }
+    if (pathKind(path) == PathKind::Folder) {
+        return fillPlaceholder(uiText(T_LOG_QUEUE_IS_FOLDER), path);
+    }
     return fillPlaceholder(uiText(T_LOG_QUEUE_NOT_SAVED), path);
 }
