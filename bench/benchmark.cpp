@@ -5,6 +5,7 @@
 #include "app/ids.h"
 #include "app/queue_controller.h"
 #include "app/queue_list.h"
+#include "app/pass_controller.h"
 #include "app/run_controller.h"
 #include "app/window_state.h"
 #include "e2e/frontend_driver.h"

@@ -1,15 +1,16 @@
 #include "app/commands.h"
 
 #include "app/controls.h"
+#include "app/countdown.h"
 #include "app/ids.h"
 #include "app/log_pane.h"
-#include "app/queue_controller.h"
+#include "app/pass_controller.h"
 #include "app/queue_list.h"
 #include "app/run_controller.h"
 #include "app/window_state.h"
 #include "config/config.h"
 #include "run/engine_contract.h"
-#include "settings/settings_dialog.h"
+#include "run/result_folder.h"
 #include "text/catalogue.h"
 #include "util/handles.h"
 #include "util/paths.h"
@@ -171,6 +172,57 @@ void saveLog()
     }
 }
 
+void openItemResult(size_t index)
+{
+    if (index < runQueue.items.size() && runQueue.items[index].state == ItemState::Done) {
+        openFolder(runQueue.items[index].resultFolder);
+    }
+}
+
+// The list's commands, on its selected items.
+bool handleQueueCommand(WORD id)
+{
+    switch (id) {
+    case IDM_QUEUE_REMOVE:
+        if (const std::vector<size_t> selected = selectedQueueItems(); !selected.empty()) {
+            clearQueueSelection();
+            removeQueueItems(selected);
+        }
+        return true;
+    case IDM_QUEUE_OPEN:
+        for (const size_t index : selectedQueueItems()) {
+            if (runQueue.items[index].state == ItemState::Done) {
+                openItemResult(index);
+                break;
+            }
+        }
+        return true;
+    case IDM_QUEUE_OPEN_FOCUSED:
+        if (const std::optional<size_t> focused = focusedQueueItem()) {
+            openItemResult(*focused);
+        }
+        return true;
+    case IDM_QUEUE_OPEN_LOG:
+        // With the program Windows opens .log files with.
+        for (const size_t index : selectedQueueItems()) {
+            if (const std::wstring& log = runQueue.items[index].logFile; !log.empty()) {
+                openRunLogFile(log, mainState.mainWindow);
+                break;
+            }
+        }
+        return true;
+    case IDM_QUEUE_RUN_AGAIN:
+        runQueueItemsAgain(selectedQueueItems());
+        return true;
+    case IDM_QUEUE_CLEAR_FINISHED:
+        clearQueueSelection();
+        clearFinishedQueueItems();
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void restoreFields(const AppConfig& config)
@@ -266,12 +318,6 @@ bool handleCommand(WORD id, WORD notification)
     case IDC_BTN_CANCEL:
         cancelOrClose();
         return true;
-    case IDC_BTN_SETTINGS:
-    case IDM_ACCOUNT_SETTINGS:
-        if (!runBusy()) {
-            openSettingsDialog(mainState.instance, mainState.mainWindow, applyUiLanguage);
-        }
-        return true;
     case IDM_LOG_COPY:
         SendMessageW(mainState.controls[CTL_LOG], WM_COPY, 0, 0);
         return true;
@@ -291,6 +337,7 @@ bool handleCommand(WORD id, WORD notification)
     case IDM_QUEUE_OPEN_LOG:
     case IDM_QUEUE_RUN_AGAIN:
     case IDM_QUEUE_CLEAR_FINISHED:
+    case IDM_QUEUE_OPEN_FOCUSED:
         return handleQueueCommand(id);
     case IDM_OPEN_PROGRAM_FOLDER:
         openFolder(executableDirectory());

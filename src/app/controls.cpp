@@ -1,10 +1,8 @@
 #include "app/controls.h"
 
 #include "app/ids.h"
-#include "app/layout.h"
 #include "app/log_pane.h"
-#include "app/queue_list.h"
-#include "app/run_controller.h"
+#include "app/run_state.h"
 #include "util/dpi.h"
 #include "util/tooltips.h"
 
@@ -95,7 +93,9 @@ void fillSpeakersList(HWND list)
     SendMessageW(list, CB_SETCURSEL, 0, 0);
 }
 
-void rebuildMenu()
+} // namespace
+
+HMENU buildMenuBar(WhenDone chosen)
 {
     HMENU bar = CreateMenu();
     HMENU dropDown = CreatePopupMenu();
@@ -114,70 +114,43 @@ void rebuildMenu()
     AppendMenuW(queue, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(queue, MF_POPUP, reinterpret_cast<UINT_PTR>(whenDone), uiText(T_MENU_WHEN_DONE));
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(queue), uiText(T_MENU_QUEUE));
-    updateMenuStates(bar);
-    SetMenu(mainState.mainWindow, bar);
-    if (mainState.menu != nullptr) {
-        DestroyMenu(mainState.menu);
-    }
-    mainState.menu = bar;
-    DrawMenuBar(mainState.mainWindow);
+    updateMenuStates(bar, chosen);
+    return bar;
 }
 
-} // namespace
-
-void updateMenuStates(HMENU menu)
+void updateMenuStates(HMENU menu, WhenDone whenDone)
 {
     if (menu == nullptr) {
         return;
     }
     EnableMenuItem(menu, IDM_ACCOUNT_SETTINGS, MF_BYCOMMAND | (runBusy() ? MF_GRAYED : MF_ENABLED));
     EnableMenuItem(menu, IDM_STOP_AFTER, MF_BYCOMMAND | (queueRunning() ? MF_ENABLED : MF_GRAYED));
-    CheckMenuItem(menu, IDM_STOP_AFTER, MF_BYCOMMAND | (runState.queue.stopAfterThis ? MF_CHECKED : MF_UNCHECKED));
-    const UINT chosen = runState.whenDone == WhenDone::Sleep ? IDM_WHEN_DONE_SLEEP
-        : runState.whenDone == WhenDone::ShutDown           ? IDM_WHEN_DONE_SHUT_DOWN
-                                                            : IDM_WHEN_DONE_NOTHING;
+    CheckMenuItem(menu, IDM_STOP_AFTER, MF_BYCOMMAND | (passState.queue.stopAfterThis ? MF_CHECKED : MF_UNCHECKED));
+    const UINT chosen = whenDone == WhenDone::Sleep ? IDM_WHEN_DONE_SLEEP
+        : whenDone == WhenDone::ShutDown           ? IDM_WHEN_DONE_SHUT_DOWN
+                                                   : IDM_WHEN_DONE_NOTHING;
     CheckMenuRadioItem(menu, IDM_WHEN_DONE_NOTHING, IDM_WHEN_DONE_SHUT_DOWN, chosen, MF_BYCOMMAND);
 }
 
-namespace {
-
-void rebuildTooltips()
+HWND buildTooltips()
 {
-    if (mainState.tooltip != nullptr) {
-        DestroyWindow(mainState.tooltip);
-        mainState.tooltip = nullptr;
-    }
-    mainState.tooltip = createTooltipWindow(mainState.mainWindow, mainState.instance);
-    if (mainState.tooltip == nullptr) {
-        return;
+    HWND tooltip = createTooltipWindow(mainState.mainWindow, mainState.instance);
+    if (tooltip == nullptr) {
+        return nullptr;
     }
     for (const TooltipRow& tool : TOOLTIP_TABLE) {
-        addTooltip(mainState.tooltip, mainState.mainWindow, mainState.controls[tool.control], tipText(tool.tip));
+        addTooltip(tooltip, mainState.mainWindow, mainState.controls[tool.control], tipText(tool.tip));
     }
+    return tooltip;
 }
+
+namespace {
 
 std::wstring controlText(HWND control)
 {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-// Caption widths in the window's font, for the layout.
-std::array<int, CONTROL_COUNT> captionWidths()
-{
-    std::array<int, CONTROL_COUNT> widths = {};
-    HDC dc = GetDC(mainState.mainWindow);
-    const HGDIOBJ previous = SelectObject(dc, mainState.font.get());
-    for (const CaptionRow& caption : CAPTION_TABLE) {
-        const std::wstring_view text = uiText(caption.text);
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-        widths[caption.control] = size.cx;
-    }
-    SelectObject(dc, previous);
-    ReleaseDC(mainState.mainWindow, dc);
-    return widths;
 }
 
 } // namespace
@@ -234,57 +207,12 @@ LRESULT CALLBACK linkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(link, message, wParam, lParam);
 }
 
-// The client size at the window's first size for its DPI, with the frame it
-// has now.
-SIZE baseClientSize()
-{
-    // The non-client frame is what it is now; the first size is the DPI's.
-    RECT outer = {};
-    RECT client = {};
-    GetWindowRect(mainState.mainWindow, &outer);
-    GetClientRect(mainState.mainWindow, &client);
-    const SIZE first = firstWindowSize(mainState.dpi);
-    return SIZE{first.cx - ((outer.right - outer.left) - client.right),
-        first.cy - ((outer.bottom - outer.top) - client.bottom)};
-}
-
 } // namespace
 
 HFONT createUiFont(unsigned dpi)
 {
     return CreateFontW(scaled(-12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
         L"Microsoft YaHei UI");
-}
-
-void layoutMainWindow()
-{
-    if (mainState.mainWindow == nullptr) {
-        return;
-    }
-    LayoutInput input;
-    input.dpi = mainState.dpi;
-    RECT client = {};
-    GetClientRect(mainState.mainWindow, &client);
-    input.client = SIZE{client.right, client.bottom};
-    input.baseClient = baseClientSize();
-    input.captionWidth = captionWidths();
-    input.checkMarkWidth = systemMetric(SM_CXMENUCHECK, mainState.dpi) + scaled(LABEL_GAP, mainState.dpi);
-    ControlPlaces places = layoutControls(input);
-    if (HWND queueList = queueListWindow(); queueList != nullptr && IsWindowVisible(queueList)) {
-        const RECT list = placeQueueList(places, mainState.dpi);
-        SetWindowPos(queueList, nullptr, list.left, list.top, list.right - list.left, list.bottom - list.top,
-            SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    for (int index = 0; index < CONTROL_COUNT; ++index) {
-        HWND control = mainState.controls[index];
-        if (control == nullptr) {
-            continue;
-        }
-        const RECT& place = places[index];
-        SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-            SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    InvalidateRect(mainState.mainWindow, nullptr, TRUE);
 }
 
 void applyFont(HFONT font)
@@ -296,9 +224,8 @@ void applyFont(HFONT font)
     }
 }
 
-void createMainControls()
+void createMainControls(HWND (&controls)[CONTROL_COUNT])
 {
-    mainState.font.reset(createUiFont(mainState.dpi));
     for (int index = 0; index < CONTROL_COUNT; ++index) {
         const ControlRow& row = CONTROL_TABLE[index];
         const int x = scaled(row.x, mainState.dpi);
@@ -315,10 +242,10 @@ void createMainControls()
                 mainState.mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), mainState.instance,
                 nullptr);
         }
-        mainState.controls[index] = control;
-        if (control != nullptr && index == CTL_LINK && mainState.controls[CTL_LOG] != nullptr) {
+        controls[index] = control;
+        if (control != nullptr && index == CTL_LINK && controls[CTL_LOG] != nullptr) {
             // Reading order: the link at the bottom left comes before Cancel and OK.
-            SetWindowPos(control, mainState.controls[CTL_LOG], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(control, controls[CTL_LOG], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
         if (control != nullptr && mainState.font != nullptr) {
             SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(mainState.font.get()), TRUE);
@@ -332,16 +259,44 @@ void createMainControls()
     }
 }
 
-void applyUiLanguage()
+namespace {
+
+// A control a run disabled while it had the focus.
+HWND focusBeforeRun = nullptr;
+
+} // namespace
+
+void showRunInputs(bool busy)
 {
-    SetWindowTextW(mainState.mainWindow, (queueTitlePrefix() + uiText(T_APP_TITLE)).c_str());
-    for (const CaptionRow& caption : CAPTION_TABLE) {
-        if (HWND control = mainState.controls[caption.control]; control != nullptr) {
-            SetWindowTextW(control, uiText(caption.text));
+    // The output folder's Browse too: a run's root is fixed when it starts.
+    static constexpr ControlIndex RUN_INPUTS[] = {
+        CTL_OK, CTL_BROWSE_INPUT, CTL_BROWSE_OUTPUT, CTL_SETTINGS, CTL_INPUT, CTL_OUTPUT, CTL_LABEL, CTL_SPEAKERS,
+        CTL_CLIPS,
+    };
+    // A control that is disabled with the focus would leave the keyboard
+    // nowhere: the focus waits in the log, where Enter and Esc do nothing,
+    // and returns after the run.
+    const HWND focus = GetFocus();
+    if (busy) {
+        for (const ControlIndex control : RUN_INPUTS) {
+            if (focus != nullptr && focus == mainState.controls[control]) {
+                focusBeforeRun = focus;
+                SetFocus(mainState.controls[CTL_LOG]);
+            }
         }
     }
-    rebuildMenu();
-    rebuildTooltips();
-    relabelQueueList();
-    layoutMainWindow();
+    for (const ControlIndex control : RUN_INPUTS) {
+        EnableWindow(mainState.controls[control], busy ? FALSE : TRUE);
+    }
+    if (!busy && focusBeforeRun != nullptr) {
+        if (focus == nullptr || focus == mainState.controls[CTL_LOG]) {
+            SetFocus(focusBeforeRun);
+        }
+        focusBeforeRun = nullptr;
+    }
+}
+
+void forgetRunInputsFocus()
+{
+    focusBeforeRun = nullptr;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/window_state.h"
+#include "run/when_done.h"
 #include "text/catalogue.h"
 
 #include <windows.h>
@@ -42,21 +43,24 @@ constexpr COLORREF LINK_COLOUR = RGB(0, 102, 204);
 // The UI font at a DPI: -12 pixels at 96 DPI.
 HFONT createUiFont(unsigned dpi);
 
-// The UI font and the 17 controls at the window's DPI, the speakers list
-// filled with 2..10 and "2" selected.
-void createMainControls();
+// The 17 controls at the window's DPI in the window's font, into the
+// window's table, the speakers list filled with 2..10 and "2" selected.
+void createMainControls(HWND (&controls)[CONTROL_COUNT]);
 
-// Puts every control where the layout wants it for the window's DPI, size
-// and language.
-void layoutMainWindow();
-
+// The menu bar in the current language, its items' states as the run, the
+// queue and the choice of what the computer does when it is done stand now.
+HMENU buildMenuBar(WhenDone whenDone);
 // The menu items' states as the run and the queue stand now (grey, checked).
-void updateMenuStates(HMENU menu);
+void updateMenuStates(HMENU menu, WhenDone whenDone);
+
+// A tooltip window with the controls' tips in the current language.
+HWND buildTooltips();
 
 // Gives every control the font.
 void applyFont(HFONT font);
 
-// Title, captions, menu bar and tooltip window in the current language; the
-// menu and the tooltip window are rebuilt whole, and the controls laid out
-// for the captions. Fields, selection, check box and log are left as they are.
-void applyUiLanguage();
+// The run inputs disabled while a run or a pass is busy (Cancel stays
+// enabled); the focus waits in the log meanwhile and comes back after.
+void showRunInputs(bool busy);
+// The window has gone, and the control that had the focus with it.
+void forgetRunInputsFocus();

@@ -2,8 +2,9 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
-#include "app/queue_controller.h"
-#include "app/run_controller.h"
+#include "app/countdown.h"
+#include "app/pass_controller.h"
+#include "app/session_end.h"
 #include "app/window_state.h"
 #include "run/queue.h"
 #include "run/queue_file.h"

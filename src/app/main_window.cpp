@@ -1,19 +1,25 @@
 #include "app/main_window.h"
 
+#include "app/changes.h"
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/controls.h"
+#include "app/countdown.h"
 #include "app/handover.h"
 #include "app/ids.h"
 #include "app/layout.h"
 #include "app/log_pane.h"
+#include "app/pass_controller.h"
+#include "app/progress_view.h"
 #include "app/queue_controller.h"
 #include "app/queue_list.h"
 #include "app/run_controller.h"
+#include "app/session_end.h"
 #include "app/taskbar.h"
 #include "app/window_state.h"
 #include "config/config.h"
 #include "run/queue_file.h"
+#include "settings/settings_dialog.h"
 #include "text/catalogue.h"
 #include "util/dpi.h"
 #include "util/resource_ids.h"
@@ -38,6 +44,78 @@ namespace {
 
 // What loading the settings at start has to tell, for the log once the window is there.
 std::wstring startNotice;
+
+// Caption widths in the window's font, for the layout.
+std::array<int, CONTROL_COUNT> captionWidths()
+{
+    std::array<int, CONTROL_COUNT> widths = {};
+    HDC dc = GetDC(mainState.mainWindow);
+    const HGDIOBJ previous = SelectObject(dc, mainState.font.get());
+    for (const CaptionRow& caption : CAPTION_TABLE) {
+        const std::wstring_view text = uiText(caption.text);
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+        widths[caption.control] = size.cx;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(mainState.mainWindow, dc);
+    return widths;
+}
+
+// The client size at the window's first size for its DPI, with the frame it
+// has now.
+SIZE baseClientSize()
+{
+    // The non-client frame is what it is now; the first size is the DPI's.
+    RECT outer = {};
+    RECT client = {};
+    GetWindowRect(mainState.mainWindow, &outer);
+    GetClientRect(mainState.mainWindow, &client);
+    const SIZE first = firstWindowSize(mainState.dpi);
+    return SIZE{first.cx - ((outer.right - outer.left) - client.right),
+        first.cy - ((outer.bottom - outer.top) - client.bottom)};
+}
+
+// The queue's selection by item, while a change moves its rows.
+std::vector<std::wstring> selectionBeforeShift;
+
+// What a controller changed, shown at once.
+void showChanges(unsigned changes)
+{
+    if ((changes & CHANGE_ROWS_SHIFTING) != 0) {
+        selectionBeforeShift = selectedQueuePaths();
+    }
+    if ((changes & CHANGE_PASS_EDITED) != 0) {
+        recountPass();
+    }
+    if ((changes & CHANGE_LIST) != 0) {
+        if (refreshQueueList()) {
+            layoutMainWindow();
+        }
+        if ((changes & CHANGE_SELECTION_KEPT) != 0) {
+            selectQueuePaths(selectionBeforeShift);
+            selectionBeforeShift.clear();
+        }
+    }
+    if ((changes & CHANGE_BUSY) != 0) {
+        showRunInputs(runState.inputsDisabled);
+        // The menu's way to the settings, as the button's.
+        updateMenuStates(mainState.menu, whenDoneChoice());
+    }
+    if ((changes & CHANGE_PROGRESS) != 0) {
+        showPassProgress();
+        followPassProgress();
+    }
+    if ((changes & CHANGE_RUN_STARTED) != 0) {
+        showRunStarted();
+    }
+    if ((changes & CHANGE_RUN_ENDED) != 0) {
+        showRunEnded();
+    }
+    if ((changes & CHANGE_PASS_ENDED) != 0) {
+        showPassEnded();
+    }
+}
 
 void loadWindowIcons(HWND window)
 {
@@ -81,6 +159,7 @@ void allowShellMessages(HWND window)
 LRESULT onCreate(HWND window)
 {
     mainState.mainWindow = window;
+    listenForChanges(showChanges);
     // The table's figures are for 96 DPI; the window and everything in it
     // are scaled to the DPI of the monitor it opens on.
     mainState.dpi = dpiOf(window);
@@ -100,7 +179,8 @@ LRESULT onCreate(HWND window)
     }
     allowShellMessages(window);
     loadWindowIcons(window);
-    createMainControls();
+    mainState.font.reset(createUiFont(mainState.dpi));
+    createMainControls(mainState.controls);
     applyUiLanguage();
     restoreFields(loadConfig());
     appendLog(uiText(T_MSG_HINT));
@@ -179,6 +259,7 @@ LRESULT onAutostart()
     // only added.
     QueueStart start{requestFromWindow(), true, true};
     start.alsoAdded = paths.added;
+    beginPendingStart();
     addToRunQueueLater(paths.autostart, {}, start);
     return 0;
 }
@@ -334,6 +415,7 @@ LRESULT onNcDestroy(HWND window)
     mainState.menu = nullptr;
     mainState.tooltip = nullptr;
     forgetQueueList();
+    forgetRunInputsFocus();
     for (HWND& control : mainState.controls) {
         control = nullptr;
     }
@@ -392,7 +474,7 @@ LRESULT onTimer(HWND window, WPARAM id)
         claimQueueFileAgain();
         return 0;
     case QUEUE_PROGRESS_TIMER_ID:
-        refreshQueueList();
+        showChanges(CHANGE_LIST);
         return 0;
     case HANDED_OVER_TIMER_ID:
         doHandedOverWork(window);
@@ -429,7 +511,75 @@ LRESULT onContextMenu(HWND window, HWND from, LPARAM lParam)
     return 0;
 }
 
+// The settings change the window's language: the window's own to do; the
+// rest goes to the commands.
+bool onCommand(WORD id, WORD notification)
+{
+    if (id == IDC_BTN_SETTINGS || id == IDM_ACCOUNT_SETTINGS) {
+        if (!runBusy()) {
+            openSettingsDialog(mainState.instance, mainState.mainWindow, applyUiLanguage);
+        }
+        return true;
+    }
+    return handleCommand(id, notification);
+}
+
 } // namespace
+
+void layoutMainWindow()
+{
+    if (mainState.mainWindow == nullptr) {
+        return;
+    }
+    LayoutInput input;
+    input.dpi = mainState.dpi;
+    RECT client = {};
+    GetClientRect(mainState.mainWindow, &client);
+    input.client = SIZE{client.right, client.bottom};
+    input.baseClient = baseClientSize();
+    input.captionWidth = captionWidths();
+    input.checkMarkWidth = systemMetric(SM_CXMENUCHECK, mainState.dpi) + scaled(LABEL_GAP, mainState.dpi);
+    ControlPlaces places = layoutControls(input);
+    if (HWND queueList = queueListWindow(); queueList != nullptr && IsWindowVisible(queueList)) {
+        const RECT list = placeQueueList(places, mainState.dpi);
+        SetWindowPos(queueList, nullptr, list.left, list.top, list.right - list.left, list.bottom - list.top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (int index = 0; index < CONTROL_COUNT; ++index) {
+        HWND control = mainState.controls[index];
+        if (control == nullptr) {
+            continue;
+        }
+        const RECT& place = places[index];
+        SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(mainState.mainWindow, nullptr, TRUE);
+}
+
+void applyUiLanguage()
+{
+    SetWindowTextW(mainState.mainWindow, (queueTitlePrefix() + uiText(T_APP_TITLE)).c_str());
+    for (const CaptionRow& caption : CAPTION_TABLE) {
+        if (HWND control = mainState.controls[caption.control]; control != nullptr) {
+            SetWindowTextW(control, uiText(caption.text));
+        }
+    }
+    HMENU bar = buildMenuBar(whenDoneChoice());
+    SetMenu(mainState.mainWindow, bar);
+    if (mainState.menu != nullptr) {
+        DestroyMenu(mainState.menu);
+    }
+    mainState.menu = bar;
+    DrawMenuBar(mainState.mainWindow);
+    if (mainState.tooltip != nullptr) {
+        DestroyWindow(mainState.tooltip);
+        mainState.tooltip = nullptr;
+    }
+    mainState.tooltip = buildTooltips();
+    relabelQueueList();
+    layoutMainWindow();
+}
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -447,7 +597,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NCDESTROY:
         return onNcDestroy(window);
     case WM_COMMAND:
-        if (handleCommand(LOWORD(wParam), HIWORD(wParam))) {
+        if (onCommand(LOWORD(wParam), HIWORD(wParam))) {
             return 0;
         }
         break;
@@ -501,7 +651,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         onNoticeIcon(window, lParam);
         return 0;
     case WM_INITMENUPOPUP:
-        updateMenuStates(reinterpret_cast<HMENU>(wParam));
+        updateMenuStates(reinterpret_cast<HMENU>(wParam), whenDoneChoice());
         return 0;
     case WM_QUERYENDSESSION:
         sessionMayEnd();
@@ -569,6 +719,9 @@ int runMessageLoop()
 void loadStartingConfig()
 {
     const LoadedConfig loaded = loadConfigReport();
+    if (loaded.language) {
+        setUiLanguage(*loaded.language);
+    }
     if (loaded.problem == ConfigProblem::Reset) {
         startNotice = fillPlaceholder(uiText(T_LOG_CONFIG_RESET), loaded.backup);
     } else if (loaded.problem == ConfigProblem::InUse) {

@@ -1,4 +1,6 @@
-// The main window's life: class, creation, closing, destruction, message loop.
+// The main window's life: class, creation, closing, destruction, message loop;
+// it owns mainState (window_state.h) and listens to what the controllers
+// change (changes.h), refreshing its views.
 #pragma once
 
 #include <windows.h>
@@ -23,3 +25,12 @@ int runApplication(HINSTANCE instance, const wchar_t* commandLine);
 // before any text is chosen; what went wrong with the file (a reset, a lock)
 // is told in the log once the window is there.
 void loadStartingConfig();
+
+// Puts every control where the layout wants it for the window's DPI, size
+// and language (the queue's list too, while it is shown).
+void layoutMainWindow();
+
+// Title, captions, menu bar and tooltip window in the current language; the
+// menu and the tooltip window are rebuilt whole, and the controls laid out
+// for the captions. Fields, selection, check box and log are left as they are.
+void applyUiLanguage();

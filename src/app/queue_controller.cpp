@@ -1,7 +1,7 @@
 #include "app/queue_controller.h"
 
+#include "app/changes.h"
 #include "app/log_pane.h"
-#include "app/queue_list.h"
 #include "app/window_state.h"
 #include "run/queue_file.h"
 #include "text/catalogue.h"
@@ -83,10 +83,10 @@ bool addExpandedPaths(std::initializer_list<const ExpandedPaths*> all, bool quie
         added += addToQueue(theQueue, expanded->recordings);
     }
     if (added > 0) {
-        if (runState.queue.active) {
+        if (passState.queue.active) {
             // Arrived while the queue runs (a folder still being read when
             // OK was pressed): they run too, under labels of their own.
-            assignLabels(theQueue, runState.queue.typedLabel, runState.queue.taken);
+            assignLabels(theQueue, passState.queue.typedLabel, passState.queue.taken);
         }
         queueEdited();
     }
@@ -139,7 +139,7 @@ void saveQueueNow()
 void loadSavedQueue()
 {
     tell(loadQueueFile(queueFile, theQueue, mainState.mainWindow));
-    refreshQueueList();
+    reflectChange(CHANGE_LIST);
     if (!queueFile.owned || queueFile.unread) {
         // The window that keeps the file may close before this one, and a
         // program that holds it may let go: tried again now and then.
@@ -165,7 +165,9 @@ void claimQueueFileAgain()
         }
         return;
     }
-    const std::vector<std::wstring> selected = selectedQueuePaths();
+    // The saved items go before this window's own: the user's selection
+    // stays with the items it was on, not with their rows.
+    reflectChange(CHANGE_ROWS_SHIFTING);
     std::wstring notice;
     if (!claimQueueFileAgain(queueFile, theQueue, mainState.mainWindow, notice)) {
         return;
@@ -173,16 +175,14 @@ void claimQueueFileAgain()
     if (!queueFile.unread) {
         KillTimer(mainState.mainWindow, QUEUE_CLAIM_TIMER_ID);
     }
-    if (runState.queue.active) {
-        assignLabels(theQueue, runState.queue.typedLabel, runState.queue.taken);
+    if (passState.queue.active) {
+        assignLabels(theQueue, passState.queue.typedLabel, passState.queue.taken);
     }
     appendLog(fillPlaceholder(uiText(T_LOG_QUEUE_TAKEN_OVER), queueFilePath()));
     tell(notice);
-    recountPass();
+    reflectChange(CHANGE_PASS_EDITED);
     saveQueueNow();
-    refreshQueueList();
-    selectQueuePaths(selected);
-    showQueueProgress();
+    reflectChange(CHANGE_LIST | CHANGE_SELECTION_KEPT | CHANGE_PROGRESS);
 }
 
 void saveQueueIfPending()
@@ -231,9 +231,6 @@ void addToRunQueueLater(std::vector<std::wstring> paths, std::wstring lead, std:
     if (thenStart) {
         kept.insert(kept.end(), thenStart->alsoAdded.begin(), thenStart->alsoAdded.end());
     }
-    if (thenStart && !thenStart->handedOver) {
-        beginPendingStart();
-    }
     if (readingThreads++ == 0) {
         recordingsFound = 0;
         SetTimer(window, QUEUE_PROGRESS_TIMER_ID, PROGRESS_SHOWN_EVERY_MS, nullptr);
@@ -267,70 +264,39 @@ std::optional<size_t> recordingsBeingRead()
     return recordingsFound.load();
 }
 
-void takeArrivedPaths(PathsArrived* arrived)
+bool takeArrival(unsigned long long batch)
 {
-    const std::unique_ptr<PathsArrived> owned(arrived);
-    if (beingRead.erase(owned->batch) == 0) {
-        return; // from before the queue was closed: kept already
+    if (beingRead.erase(batch) == 0) {
+        return false;
     }
     if (readingThreads > 0 && --readingThreads == 0) {
         KillTimer(mainState.mainWindow, QUEUE_PROGRESS_TIMER_ID);
     }
-    const bool quiet = owned->thenStart && owned->thenStart->unattended;
-    if (!owned->thenStart || !owned->thenStart->named) {
-        if (!addExpandedPaths({&owned->expanded}, quiet)) {
-            return; // closed meanwhile: what was found is kept, nothing starts
-        }
+    return true;
+}
+
+bool addArrivedPaths(const ExpandedPaths& expanded, const ExpandedPaths* alsoAdded, bool quiet)
+{
+    if (alsoAdded != nullptr) {
+        return addExpandedPaths({&expanded, alsoAdded}, quiet);
     }
-    if (!owned->thenStart) {
-        return;
+    return addExpandedPaths({&expanded}, quiet);
+}
+
+size_t waitingItemsBesides(const std::vector<std::wstring>& paths)
+{
+    std::unordered_set<std::wstring> named;
+    for (const std::wstring& path : paths) {
+        named.insert(pathKey(path));
     }
-    QueueStart& start = *owned->thenStart;
-    const bool wanted = start.handedOver || takePendingStart();
-    if (start.named) {
-        // A command line runs exactly what it names, also recordings that
-        // ran before; what waited from before (not what it added) waits on.
-        start.recordings = owned->expanded.recordings;
-        // Also no "waiting from before": what handed-over starts added
-        // while this one read its folders, and which follows it.
-        std::unordered_set<std::wstring> named;
-        for (const std::wstring& path : start.recordings) {
-            named.insert(pathKey(path));
-        }
-        if (runState.startLater) {
-            for (const std::wstring& path : runState.startLater->recordings) {
-                named.insert(pathKey(path));
-            }
-        }
-        const size_t before = static_cast<size_t>(std::count_if(theQueue.items.begin(), theQueue.items.end(),
-            [&](const QueueItem& item) { return item.state == ItemState::Waiting && named.count(pathKey(item.path)) == 0; }));
-        if (!addExpandedPaths({&owned->expanded, &owned->alsoAdded}, quiet) || !wanted) {
-            return;
-        }
-        if (const size_t again = makeWaitAgain(start.recordings); again > 0) {
-            appendLog(fillPlaceholder(uiText(T_LOG_NAMED_AGAIN), std::to_wstring(again)));
-            queueEdited();
-        }
-        if (runState.queue.active || start.handedOver) {
-            // Handed over: beside this window's own work, which is no
-            // "waiting from before".
-            startWhenFree(start);
-            return;
-        }
-        if (before > 0) {
-            appendLog(fillPlaceholder(uiText(T_LOG_LEFT_WAITING), std::to_wstring(before)));
-        }
-    }
-    if (wanted && !startQueue(start) && !runBusy()) {
-        setBusy(false); // refused: told, and the window is usable again
-    }
+    return static_cast<size_t>(std::count_if(theQueue.items.begin(), theQueue.items.end(),
+        [&](const QueueItem& item) { return item.state == ItemState::Waiting && named.count(pathKey(item.path)) == 0; }));
 }
 
 void queueEdited()
 {
     saveQueue();
-    refreshQueueList();
-    showQueueProgress();
+    reflectChange(CHANGE_LIST | CHANGE_PROGRESS);
 }
 
 void takeInSavedQueueIfPending()
@@ -340,16 +306,14 @@ void takeInSavedQueueIfPending()
     }
     // The saved items go before the others: the user's selection stays
     // with the items it was on, not with their rows.
-    const std::vector<std::wstring> selected = selectedQueuePaths();
+    reflectChange(CHANGE_ROWS_SHIFTING);
     if (!takeInIfPending(queueFile, theQueue)) {
         return;
     }
-    if (runState.queue.active) {
-        assignLabels(theQueue, runState.queue.typedLabel, runState.queue.taken);
+    if (passState.queue.active) {
+        assignLabels(theQueue, passState.queue.typedLabel, passState.queue.taken);
     }
-    recountPass();
-    refreshQueueList();
-    selectQueuePaths(selected);
+    reflectChange(CHANGE_PASS_EDITED | CHANGE_LIST | CHANGE_SELECTION_KEPT);
 }
 
 void addRecordingsNow(const std::vector<std::wstring>& files)
@@ -378,7 +342,7 @@ void prepareQueueItems(const RunRequest& fields, const std::vector<std::wstring>
     theQueue.makeClips = fields.makeClips;
     assignLabels(theQueue, fields.label, taken);
     saveQueue();
-    refreshQueueList();
+    reflectChange(CHANGE_LIST);
 }
 
 std::vector<QueueItem> waitingItemsOf(const std::vector<std::wstring>& paths)
@@ -482,13 +446,13 @@ bool markRunningItem(const std::wstring& path, ItemState state, unsigned exitCod
 void removeQueueItems(const std::vector<size_t>& indexes)
 {
     removeItems(theQueue, indexes);
-    recountPass();
+    reflectChange(CHANGE_PASS_EDITED);
     queueEdited();
 }
 
 void runQueueItemsAgain(const std::vector<size_t>& indexes)
 {
-    if (!runState.queue.active) {
+    if (!passState.queue.active) {
         runAgain(theQueue, indexes);
         queueEdited();
     }
@@ -497,6 +461,6 @@ void runQueueItemsAgain(const std::vector<size_t>& indexes)
 void clearFinishedQueueItems()
 {
     clearFinished(theQueue);
-    recountPass();
+    reflectChange(CHANGE_PASS_EDITED);
     queueEdited();
 }

@@ -5,18 +5,20 @@
 // thread, except the reading of folders.
 #pragma once
 
-#include "app/run_controller.h"
+#include "app/queue_state.h"
+#include "app/run_state.h"
 #include "run/queue.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// Owned and written by queue_controller.cpp only. What holds: no two items
-// share a path (as Windows compares paths); at most one item is Running,
-// and only while the run controller runs it; the file is written after
-// every change, when this window keeps it (queue_file.h).
-extern const RunQueue& runQueue;
+// The queue (runQueue, queue_state.h) is owned and written by
+// queue_controller.cpp only. What holds: no two items share a path (as
+// Windows compares paths); at most one item is Running, and only while the
+// pass controller runs it; the file is written after every change, when
+// this window keeps it (queue_file.h). Every change is told to the window
+// (changes.h), which shows it.
 
 // At start: the saved queue, the item that was running marked interrupted;
 // what there is to tell goes to the log.
@@ -50,19 +52,25 @@ struct PathsArrived {
 
 // Adds files and the recordings of folders (with their subfolders), each
 // once, the folders read on a thread of their own: the window receives
-// WM_PATHS_EXPANDED with a PathsArrived and passes it to takeArrivedPaths
-// (which then owns it). A lead file (the one the user put in the input
+// WM_PATHS_EXPANDED with a PathsArrived and passes it to the pass
+// controller's takeArrivedPaths (which then owns it). A lead file (the one the user put in the input
 // field) goes first, whatever its type, when anything else is added. A
 // folder without recordings, or one that cannot be read, is told in a
 // message box (in the log only for an unattended start); files that are not
-// recordings are counted in one log line. With a start to make, the
-// window is busy until the folders are in (Cancel drops the start).
+// recordings are counted in one log line. A start to make waits until the
+// folders are in (whoever makes it has made it pending).
 void addToRunQueueLater(std::vector<std::wstring> paths, std::wstring lead = {},
     std::optional<QueueStart> thenStart = {});
-void takeArrivedPaths(PathsArrived* arrived);
 
-// While folders are being read: how many recordings were found so far.
-std::optional<size_t> recordingsBeingRead();
+// The answer of a reading thread arrived: false when it is from before the
+// queue was closed (its paths were kept then).
+bool takeArrival(unsigned long long batch);
+// Adds what was found (and what a start's bare paths gave, when given),
+// then tells what was not. Returns whether the window is still there
+// afterwards (it may close while a box of the telling is open).
+bool addArrivedPaths(const ExpandedPaths& expanded, const ExpandedPaths* alsoAdded, bool quiet);
+// How many items wait that are none of the paths.
+size_t waitingItemsBesides(const std::vector<std::wstring>& paths);
 
 // The queue changed: saved, shown, and a running pass's title and taskbar follow.
 void queueEdited();

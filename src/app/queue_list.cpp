@@ -1,11 +1,9 @@
 #include "app/queue_list.h"
 
-#include "app/controls.h"
 #include "app/ids.h"
-#include "app/queue_controller.h"
-#include "app/run_controller.h"
+#include "app/queue_state.h"
+#include "app/run_state.h"
 #include "app/window_state.h"
-#include "run/result_folder.h"
 #include "run/run_request.h"
 #include "text/catalogue.h"
 #include "util/dpi.h"
@@ -78,7 +76,9 @@ void copyInto(wchar_t* buffer, int size, const std::wstring& text)
     }
 }
 
-std::vector<size_t> selectedItems()
+} // namespace
+
+std::vector<size_t> selectedQueueItems()
 {
     std::vector<size_t> indexes;
     for (int index = -1;;) {
@@ -90,28 +90,23 @@ std::vector<size_t> selectedItems()
     }
 }
 
-// Indexes shift when items go: nothing stays selected.
-void clearSelection()
+void clearQueueSelection()
 {
-    ListView_SetItemState(queueList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-}
-
-void openItemResult(size_t index)
-{
-    if (index >= runQueue.items.size() || runQueue.items[index].state != ItemState::Done) {
-        return;
-    }
-    openFolder(runQueue.items[index].resultFolder);
-}
-
-void removeSelected()
-{
-    const std::vector<size_t> selected = selectedItems();
-    if (!selected.empty()) {
-        clearSelection();
-        removeQueueItems(selected);
+    if (queueList != nullptr) {
+        ListView_SetItemState(queueList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     }
 }
+
+std::optional<size_t> focusedQueueItem()
+{
+    const int focused = queueList == nullptr ? -1 : static_cast<int>(SendMessageW(queueList, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    if (focused < 0 || static_cast<size_t>(focused) >= runQueue.items.size()) {
+        return std::nullopt;
+    }
+    return static_cast<size_t>(focused);
+}
+
+namespace {
 
 HWND createQueueList()
 {
@@ -154,16 +149,16 @@ size_t rowCount()
     return runQueue.items.size() + (recordingsBeingRead() ? 1 : 0);
 }
 
-void refreshQueueList()
+bool refreshQueueList()
 {
     const bool wanted = rowCount() > 0;
     if (queueList == nullptr) {
         if (!wanted || mainState.mainWindow == nullptr) {
-            return;
+            return false;
         }
         queueList = createQueueList();
         if (queueList == nullptr) {
-            return;
+            return false;
         }
     }
     HWND list = queueList;
@@ -174,15 +169,16 @@ void refreshQueueList()
             SetFocus(IsWindowEnabled(mainState.controls[CTL_INPUT]) ? mainState.controls[CTL_INPUT] : mainState.controls[CTL_LOG]);
         }
         ShowWindow(list, wanted ? SW_SHOWNA : SW_HIDE);
-        layoutMainWindow();
+        return true;
     }
+    return false;
 }
 
 std::vector<std::wstring> selectedQueuePaths()
 {
     std::vector<std::wstring> paths;
     if (queueList != nullptr) {
-        for (const size_t index : selectedItems()) {
+        for (const size_t index : selectedQueueItems()) {
             paths.push_back(runQueue.items[index].path);
         }
     }
@@ -194,7 +190,7 @@ void selectQueuePaths(const std::vector<std::wstring>& paths)
     if (queueList == nullptr) {
         return;
     }
-    clearSelection();
+    clearQueueSelection();
     std::unordered_set<std::wstring> wanted;
     for (const std::wstring& path : paths) {
         wanted.insert(pathKey(path));
@@ -251,18 +247,17 @@ LRESULT onQueueListNotify(const NMHDR* header)
         }
         return 0;
     }
+    // The window's commands do what the list asks for.
     case LVN_KEYDOWN:
         if (reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey == VK_DELETE) {
-            removeSelected();
+            SendMessageW(mainState.mainWindow, WM_COMMAND, MAKEWPARAM(IDM_QUEUE_REMOVE, 0), 0);
         }
         return 0;
-    case NM_DBLCLK: {
-        const int index = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
-        if (index >= 0) {
-            openItemResult(static_cast<size_t>(index));
+    case NM_DBLCLK:
+        if (reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem >= 0) {
+            SendMessageW(mainState.mainWindow, WM_COMMAND, MAKEWPARAM(IDM_QUEUE_OPEN_FOCUSED, 0), 0);
         }
         return 0;
-    }
     default:
         return 0;
     }
@@ -281,7 +276,7 @@ void showQueueMenu(POINT at)
         at = POINT{place.left, place.bottom};
         ClientToScreen(list, &at);
     }
-    const std::vector<size_t> selected = selectedItems();
+    const std::vector<size_t> selected = selectedQueueItems();
     bool removable = false;
     bool openable = false;
     bool again = false;
@@ -305,45 +300,10 @@ void showQueueMenu(POINT at)
     add(IDM_QUEUE_RUN_AGAIN, T_MENU_RUN_AGAIN, again && !queueRunning());
     if (queueRunning()) {
         add(IDM_STOP_AFTER, T_MENU_STOP_AFTER, true);
-        CheckMenuItem(menu.get(), IDM_STOP_AFTER, MF_BYCOMMAND | (runState.queue.stopAfterThis ? MF_CHECKED : 0));
+        CheckMenuItem(menu.get(), IDM_STOP_AFTER, MF_BYCOMMAND | (passState.queue.stopAfterThis ? MF_CHECKED : 0));
     }
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     add(IDM_QUEUE_REMOVE, T_MENU_REMOVE, removable);
     add(IDM_QUEUE_CLEAR_FINISHED, T_MENU_CLEAR_FINISHED, summarize(runQueue).notRun < runQueue.items.size());
     TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, mainState.mainWindow, nullptr);
-}
-
-bool handleQueueCommand(WORD id)
-{
-    switch (id) {
-    case IDM_QUEUE_REMOVE:
-        removeSelected();
-        return true;
-    case IDM_QUEUE_OPEN:
-        for (const size_t index : selectedItems()) {
-            if (runQueue.items[index].state == ItemState::Done) {
-                openItemResult(index);
-                break;
-            }
-        }
-        return true;
-    case IDM_QUEUE_OPEN_LOG:
-        // With the program Windows opens .log files with.
-        for (const size_t index : selectedItems()) {
-            if (const std::wstring& log = runQueue.items[index].logFile; !log.empty()) {
-                openRunLogFile(log, mainState.mainWindow);
-                break;
-            }
-        }
-        return true;
-    case IDM_QUEUE_RUN_AGAIN:
-        runQueueItemsAgain(selectedItems());
-        return true;
-    case IDM_QUEUE_CLEAR_FINISHED:
-        clearSelection();
-        clearFinishedQueueItems();
-        return true;
-    default:
-        return false;
-    }
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,24 +16,31 @@ HWND queueListWindow();
 void forgetQueueList();
 
 // Shows the queue as it is now: makes the list when it is first needed,
-// shows or hides it, and lays the window out again when that changes.
-void refreshQueueList();
+// and shows or hides it. True when that changed (the window lays itself out
+// again then).
+bool refreshQueueList();
 
 // The selected items by path, and selecting them again after the list
 // changed under the selection (the rows move, the items stay selected).
 std::vector<std::wstring> selectedQueuePaths();
 void selectQueuePaths(const std::vector<std::wstring>& paths);
+// The selected items' indexes, top to bottom; the focused one (a double
+// click's); nothing selected any more (indexes shift when items go).
+std::vector<size_t> selectedQueueItems();
+std::optional<size_t> focusedQueueItem();
+void clearQueueSelection();
 
 // Column captions in the current language; column widths and font for the
 // window's DPI.
 void relabelQueueList();
 void scaleQueueList();
 
-// The list's notifications: texts, the full path as tooltip, Delete, and a
-// double click that opens a done item's result folder.
+// The list's notifications: texts, the full path as tooltip; Delete and a
+// double click (which opens a done item's result folder) go to the
+// window's commands.
 LRESULT onQueueListNotify(const NMHDR* header);
 
 // Remove, Open result folder, Run again and Clear finished, at a point on
-// the screen (or at the focused item from the keyboard, when at is -1, -1).
+// the screen (or at the focused item from the keyboard, when at is -1, -1);
+// the chosen item goes to the window's commands.
 void showQueueMenu(POINT at);
-bool handleQueueCommand(WORD id);

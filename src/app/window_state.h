@@ -1,7 +1,8 @@
 // The main window's program-wide record and the window's own messages.
-// Written by main_window.cpp (creation, destruction) and controls.cpp (the
-// controls it builds); read anywhere in app/, on the window's thread only.
-// Every handle is null while its window does not exist.
+// Owned and written by main_window.cpp only (creation, the language, the
+// DPI, destruction); controls.cpp builds into the table the window hands
+// it. Read anywhere in app/, on the window's thread only. Every handle is
+// null while its window does not exist.
 #pragma once
 
 #include "util/app_icon.h"
@@ -61,7 +62,7 @@ constexpr UINT WM_PATHS_EXPANDED = WM_APP + 4;
 // A result folder could not be opened: lParam holds the folder as a
 // std::wstring the window takes over.
 constexpr UINT WM_OPEN_FAILED = WM_APP + 5;
-// The queue's pass goes on with its next item (run_controller.h).
+// The queue's pass goes on with its next item (pass_controller.h).
 constexpr UINT WM_NEXT_ITEM = WM_APP + 6;
 // A pass has ended as asked: the countdown before sleeping or shutting down.
 constexpr UINT WM_WHEN_DONE = WM_APP + 7;
@@ -71,7 +72,7 @@ constexpr UINT WM_NOTICE_ICON = WM_APP + 8;
 // Another start of the program handed its work over (handover.h).
 constexpr UINT WM_HANDED_OVER = WM_APP + 9;
 // The window is free, and a handed-over start that waited for it begins
-// (run_controller.h).
+// (pass_controller.h).
 constexpr UINT WM_START_LATER = WM_APP + 10;
 // Timers of the window's own, beside the log's LOG_TIMER_ID (1).
 constexpr UINT_PTR NEXT_ITEM_TIMER_ID = 2;  // WM_NEXT_ITEM could not be posted

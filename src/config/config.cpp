@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-AppConfig settingsConfig;
 
 std::wstring configFilePath()
 {
@@ -168,7 +167,7 @@ LoadedConfig loadConfigFileReport(const std::wstring& path)
     FileContents contents = readConfigFile(path);
     LoadedConfig loaded;
     if (contents.state == FileState::Usable && !contents.repaired) {
-        currentLanguage = languageIndexFromCode(contents.document.value("ui_lang", "zh"));
+        loaded.language = languageIndexFromCode(contents.document.value("ui_lang", "zh"));
         loaded.config = std::move(contents.document);
         return loaded;
     }
@@ -191,7 +190,7 @@ LoadedConfig loadConfigFileReport(const std::wstring& path)
         }
     }
     loaded.config = document && wasUsable ? std::move(*document) : defaultConfig();
-    currentLanguage = languageIndexFromCode(loaded.config.value("ui_lang", "zh"));
+    loaded.language = languageIndexFromCode(loaded.config.value("ui_lang", "zh"));
     return loaded;
 }
 

@@ -4,6 +4,8 @@
 // fresh and every change is written back at once.
 #pragma once
 
+#include "text/catalogue.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -12,13 +14,11 @@
 
 using AppConfig = nlohmann::json;
 
-// The document the settings dialog edits; reloaded each time it opens.
-extern AppConfig settingsConfig;
-
 std::wstring configFilePath();
 AppConfig defaultConfig();
 
-// Reads the file and sets currentLanguage from ui_lang. A missing file is
+// Reads the file (its ui_lang is reported, never applied: see
+// LoadedConfig::language). A missing file is
 // created with the defaults; an unusable one is kept first under a backup
 // name of its own (aliyun_config.json.bak, then .2.bak, ...) and then
 // replaced by the defaults. A member of the wrong type costs that member
@@ -27,7 +27,7 @@ AppConfig defaultConfig();
 // next save after a backup. A file that another program holds is tried
 // again for about a second. A file that cannot be read, or whose backup
 // cannot be written, is left as it is and the defaults are used in memory
-// only (the language stays as it was).
+// only (no language is reported).
 AppConfig loadConfig();
 AppConfig loadConfigFile(const std::wstring& path);
 
@@ -41,6 +41,9 @@ struct LoadedConfig {
     AppConfig config;
     ConfigProblem problem = ConfigProblem::None;
     std::wstring backup; // where the file was kept, when reset
+    // The language ui_lang names, when the file was read (or made again):
+    // what the program starts in. Nothing when it was out of reach.
+    std::optional<LanguageIndex> language;
 };
 LoadedConfig loadConfigReport();
 LoadedConfig loadConfigFileReport(const std::wstring& path);

@@ -115,7 +115,7 @@ std::optional<Refusal> checkRunConditions(const std::wstring& typedLabel, const 
     if (!pathExists(executableDirectory() + ENGINE_FILE_SUFFIX)) {
         return Refusal{T_ERR_NO_ENGINE, {}, true};
     }
-    const LoadedConfig loaded = loadConfigReport(); // also takes the file's language for what follows
+    const LoadedConfig loaded = loadConfigReport(); // never the language: the window keeps its own
     if (loaded.problem == ConfigProblem::InUse) {
         // Its values are not empty, only out of reach for now.
         return Refusal{T_ERR_CONFIG_IN_USE, {configFilePath()}};

@@ -38,7 +38,8 @@ std::optional<Refusal> checkInput(const std::wstring& inputPath);
 // What a run needs beyond its input: the typed label, each run's folder
 // name, an output root without device names, the engine beside the
 // executable and the account values (in a settings file that can be read).
-// Also takes the configuration file's language.
+// The configuration file is read, but its language is not taken: the
+// window keeps the one it shows.
 std::optional<Refusal> checkRunConditions(const std::wstring& typedLabel, const std::vector<RunFolderName>& folderNames,
     const std::wstring& outputRoot);
 

@@ -58,6 +58,10 @@ struct DialogHost {
 };
 DialogHost host;
 
+// The document the dialog edits: the dialog's own, reloaded each time it
+// opens and replaced by what OK wrote.
+AppConfig settingsConfig;
+
 // What the dialog showed when it opened, to tell what the user changed.
 struct ShownValues {
     std::array<std::wstring, 5> fields;
@@ -132,7 +136,7 @@ INT_PTR onOk(HWND dialog)
     }
     settingsConfig = std::move(*saved);
     if (language) {
-        currentLanguage = *language;
+        setUiLanguage(*language);
     }
     if (host.languageApplied != nullptr) {
         host.languageApplied();

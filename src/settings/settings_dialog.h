@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-// Reloads settingsConfig from the file and runs the dialog modally over the
-// owner. On OK the dialog has saved the file, switched currentLanguage and
+// Reloads the settings from the file and runs the dialog modally over the
+// owner. On OK the dialog has saved the file, switched the UI language and
 // called languageApplied (which puts the language on the owner) before it
 // closes.
 void openSettingsDialog(HINSTANCE instance, HWND owner, void (*languageApplied)());

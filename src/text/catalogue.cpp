@@ -848,7 +848,18 @@ const LanguageInfo LANGUAGES[LANGUAGE_COUNT] = {
     {"fr", L"Français"},
 };
 
-LanguageIndex currentLanguage = 0;
+namespace {
+
+LanguageIndex theLanguage = 0;
+
+} // namespace
+
+const LanguageIndex& currentLanguage = theLanguage;
+
+void setUiLanguage(LanguageIndex language)
+{
+    theLanguage = language >= 0 && language < LANGUAGE_COUNT ? language : 0;
+}
 
 const wchar_t* uiTextIn(LanguageIndex language, TextId id)
 {

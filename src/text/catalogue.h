@@ -161,9 +161,14 @@ struct LanguageInfo {
 // In LanguageIndex order: zh, en, ja, ko, de, fr.
 extern const LanguageInfo LANGUAGES[LANGUAGE_COUNT];
 
-// The UI language of the running program; set by loading the configuration
-// and by confirming the settings dialog, always 0..5.
-extern LanguageIndex currentLanguage;
+// The UI language of the running program, always 0..5. Owned by the
+// catalogue and changed only through setUiLanguage: at start, from the
+// configuration file, and when the settings dialog saves another one (the
+// window then puts it on everything it shows). Reading the configuration
+// at any other time never changes it, so the log and the boxes always
+// speak the window's language.
+extern const LanguageIndex& currentLanguage;
+void setUiLanguage(LanguageIndex language);
 
 const wchar_t* uiText(TextId id);
 const wchar_t* tipText(TipId id);

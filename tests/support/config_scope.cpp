@@ -41,7 +41,7 @@ ConfigScope::ConfigScope(const std::string& contents)
 ConfigScope::~ConfigScope()
 {
     removeAll();
-    currentLanguage = 0;
+    setUiLanguage(0);
 }
 
 std::string ConfigScope::contents() const

@@ -11,8 +11,8 @@
 namespace {
 
 struct LanguageScope {
-    explicit LanguageScope(LanguageIndex language) : saved(currentLanguage) { currentLanguage = language; }
-    ~LanguageScope() { currentLanguage = saved; }
+    explicit LanguageScope(LanguageIndex language) : saved(currentLanguage) { setUiLanguage(language); }
+    ~LanguageScope() { setUiLanguage(saved); }
     LanguageIndex saved;
 };
 
@@ -141,7 +141,7 @@ TEST(Catalogue, LookupsFollowTheCurrentLanguage)
     LanguageScope german(4);
     EXPECT_STREQ(uiText(T_APP_TITLE), L"Sprecher-Trennung");
     EXPECT_STREQ(tipText(TIP_REGION), L"Aliyun-Region, z. B. cn-shanghai.");
-    currentLanguage = 3;
+    setUiLanguage(3);
     EXPECT_STREQ(uiText(T_BTN_OK), L"확인");
 }
 

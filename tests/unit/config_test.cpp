@@ -25,9 +25,18 @@ const std::string DEFAULT_FILE = "{\n"
 
 class ConfigFile : public ::testing::Test {
 protected:
-    void SetUp() override { currentLanguage = 3; }
-    void TearDown() override { currentLanguage = 0; }
+    void SetUp() override { setUiLanguage(3); }
+    void TearDown() override { setUiLanguage(0); }
     std::wstring path() const { return folder.file(L"aliyun_config.json"); }
+    // As the program starts: the file is read and its language taken.
+    AppConfig loadAtStart() const
+    {
+        const LoadedConfig loaded = loadConfigFileReport(path());
+        if (loaded.language) {
+            setUiLanguage(*loaded.language);
+        }
+        return loaded.config;
+    }
     std::wstring backup(int number = 1) const
     {
         return folder.file(number == 1 ? L"aliyun_config.json.bak"
@@ -56,7 +65,7 @@ TEST(ConfigDefaults, FileLivesBesideTheExecutable)
 
 TEST_F(ConfigFile, MissingFileIsCreatedWithTheDefaults)
 {
-    const AppConfig config = loadConfigFile(path());
+    const AppConfig config = loadAtStart();
     EXPECT_EQ(readBytes(path()), DEFAULT_FILE);
     EXPECT_EQ(config, defaultConfig());
     EXPECT_EQ(currentLanguage, 0);
@@ -66,7 +75,7 @@ TEST_F(ConfigFile, MissingFileIsCreatedWithTheDefaults)
 TEST_F(ConfigFile, EmptyObjectLoadsWithoutBeingRewritten)
 {
     writeBytes(path(), "{}");
-    const AppConfig config = loadConfigFile(path());
+    const AppConfig config = loadAtStart();
     EXPECT_EQ(readBytes(path()), "{}");
     EXPECT_EQ(currentLanguage, 0);
     EXPECT_EQ(configText(config, "access_key_id"), "");
@@ -89,8 +98,8 @@ TEST_F(ConfigFile, UnusableFileIsBackedUpThenReplacedByTheDefaults)
     for (const std::string& bytes : broken) {
         SCOPED_TRACE(bytes);
         writeBytes(path(), bytes);
-        currentLanguage = 2;
-        const AppConfig config = loadConfigFile(path());
+        setUiLanguage(2);
+        const AppConfig config = loadAtStart();
         EXPECT_EQ(config, defaultConfig());
         EXPECT_EQ(currentLanguage, 0);
         EXPECT_EQ(readBytes(path()), DEFAULT_FILE);
@@ -133,7 +142,7 @@ TEST_F(ConfigFile, WhatCanBeKeptIsKeptAndEveryResetIsTold)
         const LoadedConfig loaded = loadConfigFileReport(path());
         EXPECT_EQ(loaded.problem, one.problem);
         EXPECT_EQ(configText(loaded.config, "appkey"), one.appkey);
-        EXPECT_EQ(currentLanguage, one.language);
+        EXPECT_EQ(loaded.language.value_or(-1), one.language);
         if (one.rewritten) {
             EXPECT_EQ(loaded.backup, backup(++number)) << "told with the backup's name";
             EXPECT_EQ(readBytes(backup(number)), one.bytes);
@@ -201,18 +210,26 @@ TEST_F(ConfigFile, ASaveChangesOnlyItsOwnMembersOnTheFileAsItIsNow)
 TEST_F(ConfigFile, LanguageComesFromUiLangExactly)
 {
     writeBytes(path(), "{\"ui_lang\": \"en\"}");
-    loadConfigFile(path());
+    loadAtStart();
     EXPECT_EQ(currentLanguage, 1);
 
     for (const char* code : {"EN", "zh-CN"}) {
         const std::string bytes = std::string("{\"ui_lang\": \"") + code + "\"}";
         writeBytes(path(), bytes);
-        currentLanguage = 4;
-        const AppConfig config = loadConfigFile(path());
+        setUiLanguage(4);
+        const AppConfig config = loadAtStart();
         EXPECT_EQ(currentLanguage, 0) << code;
         EXPECT_EQ(readBytes(path()), bytes) << "the file keeps its member";
         EXPECT_EQ(configText(config, "ui_lang"), code);
     }
+
+    // Read while the program runs (a run checks the account values, another
+    // window's Settings changed ui_lang): the window keeps its language.
+    setUiLanguage(1);
+    writeBytes(path(), "{\"ui_lang\": \"ja\"}");
+    EXPECT_EQ(loadConfigFileReport(path()).language, 2);
+    loadConfigFile(path());
+    EXPECT_EQ(currentLanguage, 1);
 }
 
 TEST_F(ConfigFile, SaveKeepsUnknownMembersSortedAndReindented)
@@ -239,7 +256,7 @@ TEST_F(ConfigFile, SaveKeepsUnknownMembersSortedAndReindented)
 TEST_F(ConfigFile, ByteOrderMarkAndCrLfAreAcceptedAndNotWrittenBack)
 {
     writeBytes(path(), "\xEF\xBB\xBF{\r\n  \"ui_lang\": \"fr\",\r\n  \"region\": \"cn-shanghai\"\r\n}\r\n");
-    const AppConfig config = loadConfigFile(path());
+    const AppConfig config = loadAtStart();
     EXPECT_EQ(currentLanguage, 5);
     ASSERT_TRUE(saveConfigFile(config, path()));
     EXPECT_EQ(readBytes(path()), "{\n  \"region\": \"cn-shanghai\",\n  \"ui_lang\": \"fr\"\n}");
@@ -282,11 +299,11 @@ TEST_F(ConfigFile, FileThatCannotBeReadIsNeitherOverwrittenNorFatal)
         UniqueHandle holder = adoptHandle(CreateFileW(path().c_str(), GENERIC_READ, 0, nullptr,
             OPEN_EXISTING, 0, nullptr));
         ASSERT_NE(holder, nullptr);
-        currentLanguage = 1;
+        setUiLanguage(1);
         const LoadedConfig loaded = loadConfigFileReport(path());
         EXPECT_EQ(loaded.problem, ConfigProblem::InUse);
         EXPECT_EQ(loaded.config, defaultConfig());
-        EXPECT_EQ(currentLanguage, 1) << "the window keeps its language";
+        EXPECT_FALSE(loaded.language.has_value()) << "the window keeps its language";
         EXPECT_FALSE(updateConfigFile(path(), [](AppConfig& config) { config["appkey"] = "x"; }));
     }
     EXPECT_EQ(readBytes(path()), account);
@@ -340,7 +357,7 @@ TEST_F(ConfigFile, NoBadFileCrashesOrLosesTheAccountWithoutABackup)
         {"region", nullptr}, {"oss_bucket", 2.5}, {"ffmpeg_path", {1}}, {"last_input", {{"a", 1}}},
         {"last_output", -1}, {"ui_lang", "de"}};
     writeBytes(path(), huge.dump());
-    EXPECT_EQ(loadConfigFile(path()), huge);
+    EXPECT_EQ(loadAtStart(), huge);
     EXPECT_EQ(currentLanguage, 4);
 }
 

@@ -1,5 +1,6 @@
 // The main window's layout as a user meets it: captions of every language
 // whole, a window that grows, and a move to a screen of another DPI.
+#include "app/main_window.h"
 #include "app/controls.h"
 #include "app/layout.h"
 #include "app/queue_list.h"
@@ -64,7 +65,7 @@ TEST_F(Layout, EveryCaptionIsWholeOnOneLineInEveryLanguage)
         {CTL_OUTPUT_LABEL, CTL_OUTPUT}, {CTL_LABEL_LABEL, CTL_LABEL}, {CTL_SPEAKERS_LABEL, CTL_SPEAKERS}};
     for (LanguageIndex language = 0; language < LANGUAGE_COUNT; ++language) {
         SCOPED_TRACE(LANGUAGES[language].code);
-        currentLanguage = language;
+        setUiLanguage(language);
         applyUiLanguage();
         pumpPending();
         RECT client;

@@ -1,3 +1,4 @@
+#include "app/main_window.h"
 #include "app/commands.h"
 #include "app/controls.h"
 #include "app/ids.h"
@@ -198,7 +199,7 @@ TEST_F(MainWindow, EveryLanguageRelabelsTitleCaptionsMenuAndTooltips)
     for (LanguageIndex language = 0; language < LANGUAGE_COUNT; ++language) {
         SCOPED_TRACE(LANGUAGES[language].code);
         HMENU previousMenu = mainState.menu;
-        currentLanguage = language;
+        setUiLanguage(language);
         applyUiLanguage();
         pumpPending();
 

@@ -5,7 +5,10 @@
 #include "app/ids.h"
 #include "app/log_pane.h"
 #include "app/queue_controller.h"
+#include "app/countdown.h"
+#include "app/pass_controller.h"
 #include "app/run_controller.h"
+#include "app/session_end.h"
 #include "app/window_state.h"
 #include "run/output_queue.h"
 #include "run/pump.h"
@@ -305,13 +308,13 @@ TEST_F(InProcessRun, TheCountdownWaitsForABoxOfTheWindowsAndWorkHandedOverBefore
         ASSERT_TRUE(pumpUntil([] { return !queueRunning(); }, 60000));
         pumpUntil([] { return false; }, 1000);
         if (!duringTheRun) {
-            EXPECT_TRUE(runState.countdownDue) << "it waits for the box";
+            EXPECT_TRUE(countdownIsDue()) << "it waits for the box";
             SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&nothing));
         }
         EnableWindow(window, TRUE);
         // A countdown that opened first is cancelled by the work: had it
         // not been, it would have acted after its minute.
-        EXPECT_TRUE(pumpUntil([] { return !runState.countdownDue && logLines().back() == uiText(T_LOG_STAYS_ON); }, 30000));
+        EXPECT_TRUE(pumpUntil([] { return !countdownIsDue() && logLines().back() == uiText(T_LOG_STAYS_ON); }, 30000));
         pumpUntil([] { return false; }, 1000);
         EXPECT_TRUE(actions.empty()) << "no countdown after all";
     }

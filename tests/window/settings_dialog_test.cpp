@@ -1,5 +1,6 @@
 // The real modal settings dialog, opened on the test's thread and driven
 // from a second thread, as the user's clicks would drive it.
+#include "app/main_window.h"
 #include "app/controls.h"
 #include "app/ids.h"
 #include "app/run_controller.h"

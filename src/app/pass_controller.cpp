@@ -1,0 +1,535 @@
+#include "app/pass_controller.h"
+
+#include "app/changes.h"
+#include "app/countdown.h"
+#include "app/log_pane.h"
+#include "app/run_controller.h"
+#include "app/window_state.h"
+#include "run/pass_checks.h"
+#include "run/result_folder.h"
+#include "text/catalogue.h"
+#include "util/paths.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+PassState thePass;
+
+// A run or a queue has just ended, or Cancel stopped one: an idle Cancel
+// within this moment was meant for it and does not close the window.
+ULONGLONG lastRunEndedAt = 0;
+constexpr ULONGLONG CANCEL_MEANT_FOR_RUN_MS = 1500;
+
+void endQueue()
+{
+    QueuePass& pass = thePass.queue;
+    // Not run: what this pass left waiting (also after "Stop after this
+    // recording"), not what an earlier one left interrupted.
+    recountPass();
+    const size_t notRun = pass.toRunWaiting;
+    pass.active = false;
+    pass.toRun.clear();
+    lastRunEndedAt = GetTickCount64();
+    pass.summary = fillPlaceholders(uiText(T_LOG_QUEUE_SUMMARY),
+        {std::to_wstring(pass.done), std::to_wstring(pass.failed), std::to_wstring(pass.cancelled),
+            std::to_wstring(notRun)});
+    appendLog(pass.summary);
+    saveQueueNow();
+    reflectChange(CHANGE_LIST);
+    setBusy(false);
+    reflectChange(CHANGE_PASS_ENDED);
+    workEnded();
+    UnregisterApplicationRestart();
+    // One folder for the whole queue, not one per item.
+    if (!pass.lastDateFolder.empty()) {
+        openFolder(pass.lastDateFolder);
+    }
+    // Never after a queue the user cancelled or stopped after a recording,
+    // or whose engine did not start.
+    if (!pass.cancelledByUser && !pass.stopAfterThis && !pass.stoppedEarly) {
+        countdownAfterPass();
+    }
+}
+
+// The next step of the pass comes from the message loop, so the window
+// answers (and a Cancel is seen) between two items even when many fail at
+// once.
+void postNextItem()
+{
+    if (!PostMessageW(mainState.mainWindow, WM_NEXT_ITEM, 0, 0)) {
+        // Windows' message queue is full: the timer comes when there is room.
+        SetTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID, USER_TIMER_MINIMUM, nullptr);
+    }
+}
+
+// Marks the item that was to run failed, with the reason in the log after
+// its start line, so the log reads as for any run.
+void failItem(const std::wstring& path, const std::wstring& reason)
+{
+    appendLog(std::wstring(uiText(T_LOG_START)) + path);
+    appendLog(reason);
+    markRunningItem(path, ItemState::Failed);
+    ++thePass.queue.failed;
+}
+
+// The folder an item claimed is removed again when it ended without a
+// result and nothing was written into it, so that running it again does
+// not go to "x (2)".
+void removeIfEmpty(const std::wstring& folder)
+{
+    if (!folder.empty()) {
+        RemoveDirectoryW(longPathForm(fullPath(folder)).c_str());
+    }
+}
+
+// A queue's item has ended: marked by how it ended.
+void itemEnded(unsigned exitCode)
+{
+    QueuePass& pass = thePass.queue;
+    const std::wstring folder = fullPath(runState.outputFolder);
+    // Cancel pressed after the engine had ended by itself (its last lines
+    // still being shown) stops the queue, but the item keeps its own result.
+    if (runState.endedByCancel) {
+        removeIfEmpty(folder);
+        if (markRunningItem(pass.currentPath, ItemState::Cancelled)) {
+            ++pass.cancelled;
+        }
+    } else if (exitCode == 0 && pathKind(folder) != PathKind::Folder) {
+        // The output folder was removed or renamed while the engine ran:
+        // its results are not where the list would send the user.
+        appendLog(fillPlaceholder(uiText(T_LOG_RESULT_GONE), folder));
+        if (markRunningItem(pass.currentPath, ItemState::Failed, 0, folder)) {
+            ++pass.failed;
+        }
+    } else if (exitCode == 0) {
+        if (markRunningItem(pass.currentPath, ItemState::Done, 0, folder)) {
+            pass.lastDateFolder = parentDirectory(folder);
+            ++pass.done;
+        }
+    } else {
+        removeIfEmpty(folder);
+        if (markRunningItem(pass.currentPath, ItemState::Failed, exitCode)) {
+            ++pass.failed;
+        }
+    }
+    queueEdited();
+}
+
+// What stops a pass before it starts, or before an item: in a message box
+// when someone pressed OK, in the log when a command line started it.
+void refuseForPass(const Refusal& refusal, bool unattended)
+{
+    if (unattended) {
+        appendLog(fillPlaceholders(uiText(refusal.text), refusal.values));
+    } else {
+        refuse(refusal);
+    }
+}
+
+// Recordings that join the running pass at its end (handed over while it
+// runs); each once.
+void joinPass(const std::vector<std::wstring>& recordings)
+{
+    QueuePass& pass = thePass.queue;
+    if (!pass.active) {
+        return;
+    }
+    std::unordered_set<std::wstring> listed;
+    for (const std::wstring& path : pass.toRun) {
+        listed.insert(pathKey(path));
+    }
+    for (const std::wstring& path : recordings) {
+        if (listed.insert(pathKey(path)).second) {
+            pass.toRun.push_back(path);
+        }
+    }
+    recountPass();
+    reflectChange(CHANGE_PROGRESS);
+}
+
+} // namespace
+
+const PassState& passState = thePass;
+
+bool startQueue(const QueueStart& start)
+{
+    const RunRequest& fields = start.fields;
+    if (runState.running || thePass.queue.active) {
+        return false;
+    }
+    takeInSavedQueueIfPending(); // its items are labelled with the rest
+    if (!fields.inputPath.empty()) {
+        switch (pathKind(fields.inputPath)) {
+        case PathKind::Missing:
+            showMessage(mainState.mainWindow, T_ERR_NO_FILE, MB_OK | MB_ICONWARNING);
+            return false;
+        case PathKind::File:
+            // Whatever its type: a single run would take it too. One that is
+            // in the list already and finished was asked for again.
+            addRecordingsNow({fields.inputPath});
+            if (makeWaitAgain({longNamePath(fields.inputPath)}) > 0) {
+                queueEdited();
+            }
+            break;
+        case PathKind::Folder: {
+            // Read on a thread of its own; the queue starts once it is in.
+            QueueStart later = start;
+            later.fields.inputPath.clear();
+            if (!later.handedOver) {
+                beginPendingStart();
+            }
+            addToRunQueueLater({fields.inputPath}, {}, later);
+            return true;
+        }
+        }
+    }
+    // Result folders of the day from before (an earlier queue, a restart, a
+    // cleared list) are never shared either.
+    std::vector<std::wstring> taken = namesIn(joinPath(fields.outputRoot, todayFolderName()));
+    prepareQueueItems(fields, taken);
+    std::vector<std::wstring> toRun;
+    if (start.named) {
+        toRun = start.recordings;
+    } else {
+        for (const QueueItem& item : runQueue.items) {
+            if (item.state == ItemState::Waiting) {
+                toRun.push_back(item.path);
+            }
+        }
+    }
+    const std::vector<QueueItem> items = waitingItemsOf(toRun);
+    if (const std::optional<Refusal> refusal = checkPassStart(items, fields.label, fields.outputRoot, start.unattended)) {
+        refuseForPass(*refusal, start.unattended);
+        return false;
+    }
+    thePass.queue = QueuePass{};
+    thePass.queue.active = true;
+    thePass.queue.unattended = start.unattended;
+    thePass.queue.toRun = std::move(toRun);
+    thePass.queue.toRunWaiting = items.size(); // the items of the pass, all waiting now
+    // What another start handed over while this one read its folders runs
+    // with it (a pass of every waiting item has it already).
+    if (std::optional<QueueStart> waited = std::exchange(thePass.startLater, std::nullopt); waited && start.named) {
+        joinPass(waited->recordings);
+    }
+    thePass.queue.typedLabel = fields.label;
+    thePass.queue.taken = std::move(taken);
+    setBusy(true);
+    // An update restart of Windows brings the program back to go on with it
+    // (crashes and hangs do not: a queue that makes it crash must not loop).
+    RegisterApplicationRestart(L"--resume", RESTART_NO_CRASH | RESTART_NO_HANG);
+    startNextItem();
+    return true;
+}
+
+void startNextItem()
+{
+    KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);
+    QueuePass& pass = thePass.queue;
+    if (!pass.active || runState.running) {
+        return;
+    }
+    if (pass.stopRequested || pass.stopAfterThis) {
+        endQueue();
+        return;
+    }
+    const std::optional<QueueItem> next = beginNextItem(pass.toRun);
+    if (!next) {
+        endQueue();
+        return;
+    }
+    pass.currentPath = next->path;
+    pass.toRunWaiting -= std::min<size_t>(pass.toRunWaiting, 1);
+    RunRequest request{next->path, runQueue.outputRoot, next->label, runQueue.speakerCount, runQueue.makeClips};
+    queueEdited();
+    // An item that cannot run (its file has gone, its folder name is not
+    // allowed, its command line too long) fails with a log line and the
+    // pass goes on, since nobody may be there to answer a message box.
+    if (pathKind(request.inputPath) != PathKind::File) {
+        failItem(request.inputPath, uiText(T_ERR_NO_FILE));
+        postNextItem();
+        return;
+    }
+    if (!planRunNow(request).fits) {
+        failItem(request.inputPath, uiText(T_ERR_COMMAND_TOO_LONG));
+        postNextItem();
+        return;
+    }
+    // Items added while the queue runs (or started unattended) were not
+    // checked before it began, and a taken name's number may make it
+    // too long.
+    const ClaimedFolder claimed = claimResultFolder(request, pass.typedLabel);
+    request.label = claimed.label;
+    if (!isValidFolderName(request.label)) {
+        failItem(request.inputPath, fillPlaceholder(uiText(pass.typedLabel.empty() ? T_ERR_ITEM_NAME_NO_LABEL : T_ERR_ITEM_NAME),
+            request.inputPath));
+        postNextItem();
+        return;
+    }
+    if (!claimed.made) {
+        // The output folder went away or became unusable since OK: every
+        // item after this one would fail the same way, so the pass stops
+        // and they wait for the next OK.
+        appendLog(fillPlaceholder(uiText(T_ERR_OUTPUT_UNUSABLE), runQueue.outputRoot));
+        markRunningItem(request.inputPath, ItemState::Waiting);
+        pass.toRun.insert(pass.toRun.begin(), request.inputPath); // not run: counted as such
+        ++pass.toRunWaiting;
+        pass.stoppedEarly = true;
+        endQueue();
+        return;
+    }
+    setRunningItemLabel(request.inputPath, request.label, fullPath(claimed.folder));
+    const StartResult started = startRun(request);
+    if (started == StartResult::Started) {
+        if (runState.runLog != nullptr) {
+            setRunningItemLog(request.inputPath, runState.runLog->path);
+        }
+        reflectChange(CHANGE_PROGRESS);
+        return;
+    }
+    // Nothing was written there: the name is free again.
+    removeIfEmpty(claimed.folder);
+    if (started == StartResult::TooLong) {
+        failItem(request.inputPath, uiText(T_ERR_COMMAND_TOO_LONG));
+        postNextItem();
+        return;
+    }
+    // An engine that cannot start at all ends the pass; the rest wait.
+    appendLog(uiText(T_ERR_START));
+    markRunningItem(request.inputPath, ItemState::Waiting);
+    pass.toRun.insert(pass.toRun.begin(), request.inputPath);
+    ++pass.toRunWaiting;
+    pass.stoppedEarly = true;
+    endQueue();
+}
+
+void startWhenFree(const QueueStart& start)
+{
+    if (thePass.queue.active) {
+        joinPass(start.recordings);
+    } else if (runBusy()) {
+        if (!thePass.startLater) {
+            thePass.startLater = start;
+        } else {
+            std::vector<std::wstring>& waiting = thePass.startLater->recordings;
+            waiting.insert(waiting.end(), start.recordings.begin(), start.recordings.end());
+        }
+    } else {
+        startQueue(start); // unattended: a refusal is told in the log
+    }
+}
+
+void startWhatWaited()
+{
+    if (!thePass.startLater || runBusy()) {
+        return; // it is posted again when the window is free
+    }
+    const QueueStart waited = std::move(*thePass.startLater);
+    thePass.startLater.reset();
+    startQueue(waited);
+}
+
+void beginPendingStart()
+{
+    thePass.startPending = true;
+    setBusy(true);
+}
+
+void recountPass()
+{
+    if (thePass.queue.active) {
+        thePass.queue.toRunWaiting = waitingItemsOf(thePass.queue.toRun).size();
+    }
+}
+
+void followPassProgress()
+{
+    const QueuePass& pass = thePass.queue;
+    if (!pass.active) {
+        return;
+    }
+    const size_t total = passTotal(pass, runQueue);
+    const std::wstring reason = fillPlaceholders(uiText(T_POWER_REASON_QUEUE),
+        {std::to_wstring(std::min(total, finishedItems(pass) + 1)), std::to_wstring(total)});
+    if (reason != runState.workReason) {
+        workGoesOn(reason);
+    }
+}
+
+void takeArrivedPaths(PathsArrived* arrived)
+{
+    const std::unique_ptr<PathsArrived> owned(arrived);
+    if (!takeArrival(owned->batch)) {
+        return; // from before the queue was closed: kept already
+    }
+    const bool quiet = owned->thenStart && owned->thenStart->unattended;
+    if (!owned->thenStart || !owned->thenStart->named) {
+        if (!addArrivedPaths(owned->expanded, nullptr, quiet)) {
+            return; // closed meanwhile: what was found is kept, nothing starts
+        }
+    }
+    if (!owned->thenStart) {
+        return;
+    }
+    QueueStart& start = *owned->thenStart;
+    bool wanted = start.handedOver;
+    if (!wanted) {
+        wanted = thePass.startPending;
+        thePass.startPending = false;
+    }
+    if (start.named) {
+        // A command line runs exactly what it names, also recordings that
+        // ran before; what waited from before (not what it added) waits on.
+        start.recordings = owned->expanded.recordings;
+        // Also no "waiting from before": what handed-over starts added
+        // while this one read its folders, and which follows it.
+        std::vector<std::wstring> named = start.recordings;
+        if (thePass.startLater) {
+            named.insert(named.end(), thePass.startLater->recordings.begin(), thePass.startLater->recordings.end());
+        }
+        const size_t before = waitingItemsBesides(named);
+        if (!addArrivedPaths(owned->expanded, &owned->alsoAdded, quiet) || !wanted) {
+            return;
+        }
+        if (const size_t again = makeWaitAgain(start.recordings); again > 0) {
+            appendLog(fillPlaceholder(uiText(T_LOG_NAMED_AGAIN), std::to_wstring(again)));
+            queueEdited();
+        }
+        if (thePass.queue.active || start.handedOver) {
+            // Handed over: beside this window's own work, which is no
+            // "waiting from before".
+            startWhenFree(start);
+            return;
+        }
+        if (before > 0) {
+            appendLog(fillPlaceholder(uiText(T_LOG_LEFT_WAITING), std::to_wstring(before)));
+        }
+    }
+    if (wanted && !startQueue(start) && !runBusy()) {
+        setBusy(false); // refused: told, and the window is usable again
+    }
+}
+
+void runShown(unsigned exitCode)
+{
+    if (!runState.running) {
+        return;
+    }
+    finishRun(exitCode);
+    if (thePass.queue.active) {
+        itemEnded(exitCode);
+        if (runState.cancelled || thePass.queue.stopAfterThis) {
+            endQueue();
+        } else {
+            postNextItem();
+        }
+        return;
+    }
+    lastRunEndedAt = GetTickCount64();
+    endSingleRun();
+}
+
+void cancelOrClose()
+{
+    if (runState.running && runState.engine.process != nullptr) {
+        if (!runState.cancelled) {
+            thePass.queue.cancelledByUser = thePass.queue.active;
+        }
+        cancelRun();
+        lastRunEndedAt = GetTickCount64();
+        return;
+    }
+    if (thePass.startPending) {
+        // OK or a command line waits for its folders: the start is dropped,
+        // the recordings still join the list.
+        thePass.startPending = false;
+        appendLog(uiText(T_MSG_CANCELLING));
+        setBusy(false);
+        lastRunEndedAt = GetTickCount64();
+        return;
+    }
+    if (thePass.queue.active) {
+        // Between two items: the next one does not start.
+        if (!thePass.queue.stopRequested) {
+            thePass.queue.stopRequested = true;
+            thePass.queue.cancelledByUser = true;
+            appendLog(uiText(T_MSG_CANCELLING));
+        }
+        lastRunEndedAt = GetTickCount64();
+        return;
+    }
+    // A click meant for a run that has just ended (a double click on Cancel,
+    // or a click that reached a window busy with the end of a queue) must
+    // not close the window too.
+    if (lastRunEndedAt != 0
+        && GetTickCount64() - lastRunEndedAt < std::max<ULONGLONG>(GetDoubleClickTime(), CANCEL_MEANT_FOR_RUN_MS)) {
+        return;
+    }
+    PostMessageW(mainState.mainWindow, WM_CLOSE, 0, 0);
+}
+
+namespace {
+
+// The window goes (closed, or the session ends) during a run. An engine
+// that had ended by itself keeps its result, and the run ends as it would
+// have. One still running is ended, and its item is interrupted, its folder
+// gone if the engine wrote nothing there (so that running it again uses the
+// same name). Returns whether a run was going on.
+bool endRunAsWindowGoes(TextId whyStopped)
+{
+    const RunAsWindowGoes run = stopRunAsWindowGoes(whyStopped);
+    if (!run.wasRunning) {
+        return false;
+    }
+    if (thePass.queue.active && run.exitCode) {
+        itemEnded(*run.exitCode);
+    } else if (thePass.queue.active) {
+        removeIfEmpty(runState.outputFolder);
+        markRunningItem(thePass.queue.currentPath, ItemState::Interrupted);
+    }
+    closeRunAsWindowGoes();
+    return true;
+}
+
+} // namespace
+
+void endRunForClose()
+{
+    const bool queueWasActive = thePass.queue.active;
+    if (endRunAsWindowGoes(T_LOG_CLOSED_DURING_RUN) && queueWasActive) {
+        saveQueueNow();
+    }
+    if (queueWasActive) {
+        UnregisterApplicationRestart();
+    }
+    KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);
+    forgetRun();
+    thePass = PassState{};
+    dropCountdown();
+    chooseWhenDone(WhenDone::Nothing);
+    lastRunEndedAt = 0;
+}
+
+bool stopForSessionEnd()
+{
+    const bool queueWasActive = thePass.queue.active;
+    endRunAsWindowGoes(T_LOG_SESSION_END);
+    thePass.queue.active = false;
+    KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);
+    return queueWasActive;
+}
+
+void toggleStopAfterThis()
+{
+    QueuePass& pass = thePass.queue;
+    if (!pass.active) {
+        return;
+    }
+    pass.stopAfterThis = !pass.stopAfterThis;
+    appendLog(uiText(pass.stopAfterThis ? T_LOG_STOP_AFTER : T_LOG_GO_ON));
+    reflectChange(CHANGE_PROGRESS);
+}
