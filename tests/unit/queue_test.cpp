@@ -1,4 +1,5 @@
 // The queue's rules: adding, order, duplicates, labels, states, its file.
+#include "run/pass_checks.h"
 #include "run/queue.h"
 #include "support/temp_folder.h"
 
@@ -242,4 +243,50 @@ TEST(Queue, FoldersAreEnteredUnlessTheyAreAnotherNameForAFolderElsewhere)
     for (const Case& test : cases) {
         EXPECT_EQ(entersFolder(test.attributes, test.tag), test.entered) << std::hex << test.tag;
     }
+}
+
+TEST(Queue, WhatStopsAPassIsToldOnceWithTheNamesToBlame)
+{
+    TempFolder folder;
+    const std::wstring root = folder.file(L"out");
+    const auto items = [](size_t count, const wchar_t* label) {
+        std::vector<QueueItem> made;
+        for (size_t index = 0; index < count; ++index) {
+            made.push_back(QueueItem{L"C:\\r\\" + std::to_wstring(index) + L".wav", label});
+        }
+        return made;
+    };
+    const struct {
+        std::vector<QueueItem> items;
+        std::wstring typed;
+        TextId text;
+        std::vector<std::wstring> values;
+    } cases[] = {
+        {{}, L"", T_ERR_NOTHING_WAITS, {}},
+        {items(1, L"CON"), L"", T_ERR_ITEM_NAME_NO_LABEL, {L"C:\\r\\0.wav"}},
+        {items(1, L"x-..."), L"x", T_ERR_ITEM_NAME, {L"C:\\r\\0.wav"}},
+        // Every unusable name in one box: the first five, and how many more.
+        {items(7, L"..."), L"", T_ERR_ITEM_NAMES_NO_LABEL,
+            {L"7", L"\nC:\\r\\0.wav\nC:\\r\\1.wav\nC:\\r\\2.wav\nC:\\r\\3.wav\nC:\\r\\4.wav\n"
+                    + fillPlaceholder(uiText(T_MORE_ITEMS), L"2")}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.items.size());
+        const std::optional<Refusal> refusal = checkPassStart(one.items, one.typed, root, false);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->text, one.text);
+        EXPECT_EQ(refusal->values, one.values);
+    }
+    // Unattended, names are checked when each item's turn comes.
+    const std::optional<Refusal> unattended = checkPassStart(items(2, L"CON"), L"", root, true);
+    EXPECT_TRUE(!unattended || unattended->text != T_ERR_ITEM_NAMES_NO_LABEL);
+
+    // Result folders go below the output folder's date folder: a file in its
+    // place fails every item alike, and is told before the first.
+    EXPECT_EQ(checkOutputRoot(root), std::nullopt);
+    writeBytes(folder.file(L"file"), "x");
+    const std::optional<Refusal> file = checkOutputRoot(folder.file(L"file"));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->text, T_ERR_OUTPUT_UNUSABLE);
+    EXPECT_EQ(file->values, std::vector<std::wstring>{folder.file(L"file")});
 }
