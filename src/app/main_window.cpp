@@ -373,6 +373,12 @@ LRESULT onClose(HWND window)
         }
     }
     endRunForClose();
+    // queue.json must not lag behind what ran: a save still owed (the disk
+    // full or the file held since) is tried once more, and a failure said.
+    keepWhatIsBeingRead();
+    if (queueFileKept() && !settleQueueSave()) {
+        showMessage(window, T_LOG_QUEUE_NOT_SAVED, queueFilePath(), MB_OK | MB_ICONWARNING);
+    }
     DestroyWindow(window);
     return 0;
 }
@@ -469,6 +475,9 @@ LRESULT onTimer(HWND window, WPARAM id)
         return 0;
     case QUEUE_SAVE_TIMER_ID:
         saveQueueNow();
+        return 0;
+    case QUEUE_OWED_TIMER_ID:
+        saveQueueIfPending();
         return 0;
     case QUEUE_CLAIM_TIMER_ID:
         claimQueueFileAgain();

@@ -31,6 +31,8 @@ constexpr UINT PROGRESS_SHOWN_EVERY_MS = 250;
 
 // How often a window that does not keep queue.json tries to.
 constexpr UINT CLAIM_AGAIN_MS = 2000;
+// How often a save that failed is tried again while nothing changes.
+constexpr UINT OWED_SAVE_AGAIN_MS = 60000;
 
 // Longer paths would not fit on the engine's command line.
 constexpr size_t LONGEST_QUEUED_PATH = COMMAND_LINE_LIMIT - 1024;
@@ -134,6 +136,27 @@ void saveQueueNow()
     lastSaveAt = GetTickCount64();
     takeInSavedQueueIfPending();
     tell(saveQueueFile(queueFile, theQueue));
+    // A save that failed is owed: tried again with the next change, now and
+    // then meanwhile (the disk may take writes again while nothing changes,
+    // after the queue's last item, say), and at close.
+    if (mainState.mainWindow != nullptr) {
+        if (queueFile.saveOwed) {
+            SetTimer(mainState.mainWindow, QUEUE_OWED_TIMER_ID, OWED_SAVE_AGAIN_MS, nullptr);
+        } else {
+            KillTimer(mainState.mainWindow, QUEUE_OWED_TIMER_ID);
+        }
+    }
+}
+
+bool settleQueueSave()
+{
+    for (int attempt = 0; attempt < 4 && (saveHeldBack || queueFile.unread || queueFile.saveOwed); ++attempt) {
+        if (attempt > 0) {
+            Sleep(250);
+        }
+        saveQueueNow();
+    }
+    return !queueFile.saveOwed;
 }
 
 void loadSavedQueue()
@@ -187,7 +210,7 @@ void claimQueueFileAgain()
 
 void saveQueueIfPending()
 {
-    if (saveHeldBack || queueFile.unread) {
+    if (saveHeldBack || queueFile.unread || queueFile.saveOwed) {
         saveQueueNow();
     }
 }

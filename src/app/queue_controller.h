@@ -28,9 +28,13 @@ void loadSavedQueue();
 // still being read: the paths given are read here and now and join the
 // queue, waiting, and the threads' late answers are ignored.
 void keepWhatIsBeingRead();
-// A save held back, or one waiting for a file another program held, now:
-// the session ends, and the process with it.
+// A save held back, one waiting for a file another program held, or one
+// that failed (a full disk, a locked file), now: the session ends, and the
+// process with it. Also now and then while a save is owed (by timer).
 void saveQueueIfPending();
+// The user closes the window: what is not saved yet is saved, tried again
+// for about a second; false when the file still lags behind the queue.
+bool settleQueueSave();
 // The window is going: the queue is forgotten, and so is the claim on its file.
 void closeQueue();
 

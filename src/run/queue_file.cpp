@@ -36,16 +36,22 @@ bool claimQueueFile(QueueFile& file, HWND window)
         claim = adoptHandle(CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
             OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (claim == nullptr) {
-            file.owned = true; // it cannot be removed: as without any claim to be had
-            return true;
+            // It could not be removed: tried again later, never taken as
+            // ours, since two windows must never both keep the file.
+            return false;
         }
     }
     if (claim == nullptr) {
         const DWORD error = GetLastError();
         // Held by another window (of this session, another user's, an
-        // elevated one, another PC's).
+        // elevated one, another PC's); or being deleted as its window
+        // closes, or opened by a scanner: all of it "held, try again".
+        // Only a lock that is not there at all and cannot be made tells of
+        // a folder where no claim can ever be had.
+        const bool absent = GetFileAttributesW(lock.c_str()) == INVALID_FILE_ATTRIBUTES
+            && (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
-            || (error == ERROR_ACCESS_DENIED && GetFileAttributesW(lock.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+            || (error == ERROR_ACCESS_DENIED && !absent)) {
             return false;
         }
         // No claim can be had here at all (a read-only folder): the file is
@@ -159,6 +165,8 @@ bool claimQueueFileAgain(QueueFile& file, RunQueue& queue, HWND window, std::wst
 
 std::wstring loadQueueFile(QueueFile& file, RunQueue& queue, HWND window)
 {
+    // What a save cut short by a crash or a power cut left beside the file.
+    removeLeftTemporaries(executableDirectory());
     if (!claimQueueFile(file, window)) {
         return fillPlaceholder(uiText(T_LOG_QUEUE_ELSEWHERE), queueFilePath());
     }
@@ -191,12 +199,14 @@ std::wstring saveQueueFile(QueueFile& file, const RunQueue& queue)
         || (read == ReadResult::Ok
             && (current == file.lastWritten || queueFromJson(current) || !keepNumberedBackup(path, current).empty()));
     std::string bytes = queueToJson(queue);
-    if (mayReplace && writeWholeFileSafely(path, bytes)) {
+    if (mayReplace && writeWholeFileSafely(path, bytes, false)) {
         file.lastWritten = std::move(bytes);
         file.saveFailureTold = false;
+        file.saveOwed = false;
         return {};
     }
     const DWORD error = GetLastError();
+    file.saveOwed = true;
     if (file.saveFailureTold) {
         return {};
     }

@@ -27,6 +27,9 @@ struct QueueFile {
     bool unread = false;
     std::string lastWritten;
     bool saveFailureTold = false; // a failed save is told once, until one works again
+    // The last save failed (a full disk, a locked file): the file lags
+    // behind the queue until a save works, which is tried again.
+    bool saveOwed = false;
 };
 
 std::wstring queueFilePath();
@@ -58,6 +61,7 @@ bool takeInIfPending(QueueFile& file, RunQueue& queue);
 
 // Writes the queue with the configuration file's safe-save rules, never
 // over a file that could not be read (takeInIfPending comes first) nor over
-// a broken one whose bytes could not be kept first. Returns a log text the
-// first time a save fails.
+// a broken one whose bytes could not be kept first, and never by rewriting
+// it in place (a save refused now is owed, and made later). Returns a log
+// text the first time a save fails.
 std::wstring saveQueueFile(QueueFile& file, const RunQueue& queue);

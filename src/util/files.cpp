@@ -156,7 +156,7 @@ bool produceString(const void* source, void* file, PieceWriter write)
 
 } // namespace
 
-bool writeWholeFileSafely(const std::wstring& path, const std::string& bytes)
+bool writeWholeFileSafely(const std::wstring& path, const std::string& bytes, bool rewriteIfRefused)
 {
     // Windows refuses to replace a read-only file; Wine would replace it.
     if (isReadOnlyFile(path)) {
@@ -171,10 +171,38 @@ bool writeWholeFileSafely(const std::wstring& path, const std::string& bytes)
     case Replaced::NoTemporary:
         // No temporary is possible beside the file (a read-only folder,
         // say): the safety measure cannot help, so write as before.
+        break;
     case Replaced::Refused:
+        if (!rewriteIfRefused) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return false;
+        }
         break;
     }
     return rewriteInPlace(path, bytes);
+}
+
+void removeLeftTemporaries(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = FindFirstFileW((folder + L"\\~*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        // "~<process id>-<number>.tmp", as createTemporaryBeside names them.
+        unsigned long processId = 0;
+        wchar_t dash = 0;
+        if (swscanf(found.cFileName, L"~%lu%lc", &processId, &dash) != 2 || dash != L'-') {
+            continue;
+        }
+        const UniqueHandle process = adoptHandle(OpenProcess(SYNCHRONIZE, FALSE, processId));
+        if (process != nullptr && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
+            continue; // its writer may still be at work
+        }
+        DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 bool replaceFileWith(const std::wstring& path, const void* source, ContentSource produce)

@@ -17,11 +17,18 @@ ReadResult readWholeFile(const std::wstring& path, std::string& bytes);
 // truncated or half-written file: the text goes to a temporary file beside it,
 // which then replaces the real one in one step. When that replacement is
 // refused (another program holds the file open without delete sharing), it
-// is tried again for about a second, and then the file is rewritten in
-// place and flushed, so the save is not lost. The temporary is never left
-// behind. A read-only file is left alone. Returns whether the bytes reached
-// the file; when they did not, GetLastError tells why (ERROR_DISK_FULL, say).
-bool writeWholeFileSafely(const std::wstring& path, const std::string& bytes);
+// is tried again for about a second, and then, when rewriteIfRefused, the
+// file is rewritten in place and flushed, so the save is not lost (a power
+// cut meanwhile could leave it empty: a caller that can save again later
+// says false and does). The temporary is never left behind. A read-only
+// file is left alone. Returns whether the bytes reached the file; when they
+// did not, GetLastError tells why (ERROR_DISK_FULL, say).
+bool writeWholeFileSafely(const std::wstring& path, const std::string& bytes, bool rewriteIfRefused = true);
+
+// Temporaries of the safe writes above that a program left in the folder
+// when it ended in the middle of one (a crash, a power cut): removed, except
+// those of programs still running.
+void removeLeftTemporaries(const std::wstring& folder);
 
 // Hands the writer one piece of the file at a time; false stops the write.
 using PieceWriter = bool (*)(void* file, const char* data, size_t size);

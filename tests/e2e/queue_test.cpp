@@ -233,12 +233,23 @@ TEST(Queues, AnOutputFolderThatCannotBeUsedIsToldOnceAndAnEngineThatCannotStartS
 TEST(Queues, NoMessageBoxHoldsUpAQueueStartedFromTheCommandLine)
 {
     Installation installation;
-    makeRecordings(installation, {{L"1.wav", "RIFF"}, {L"b..wav", "RIFF"}});
+    const std::wstring go = installation.file(L"go");
+    makeRecordings(installation, {{L"1.wav", "standin:text:working;await:" + wideToUtf8(go)}, {L"b..wav", "RIFF"}});
     CreateDirectoryW(installation.file(L"empty").c_str(), nullptr);
     FrontEnd frontEnd(installation,
         L"--autostart " + inQuotes(installation.file(L"talks")) + L" --autostart " + inQuotes(installation.file(L"empty")),
         {{L"STANDIN_DELAY_MS", L"0"}});
+    // queue.json cannot be written while the queue ends (held as a full
+    // disk would refuse it): the save is owed, and made once it can be.
+    ASSERT_TRUE(frontEnd.waitForLine(L"working"));
+    UniqueHandle held(adoptHandle(CreateFileW(installation.file(L"queue.json").c_str(), GENERIC_READ, 0, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    ASSERT_NE(held, nullptr);
+    writeBytes(go, "");
     ASSERT_TRUE(frontEnd.waitForLine(summaryEn(1, 1, 0, 0)));
+    EXPECT_EQ(countLines(frontEnd, L"Could not save the queue to " + installation.file(L"queue.json")
+                                       + L". The list stays as it is; to keep it across restarts, make the file writable."),
+        1u);
     EXPECT_TRUE(waitForRows(frontEnd, {{L"1.wav", L"Done", L"1"}, {L"b..wav", L"Failed", L""}}));
     EXPECT_EQ(countLines(frontEnd, installation.file(L"empty") + L" holds no audio/video files."), 1u);
     EXPECT_EQ(countLines(frontEnd, L"The result folder name for " + installation.file(L"talks\\b..wav")
@@ -246,6 +257,12 @@ TEST(Queues, NoMessageBoxHoldsUpAQueueStartedFromTheCommandLine)
                                          L"with a dot or a blank, or is a reserved name such as CON. Rename the "
                                          L"recording, type a name label, or remove the recording from the queue."),
         1u) << "no label was typed: the name is to blame";
+    held.reset();
+    frontEnd.close();
+    EXPECT_EQ(frontEnd.waitForExit(), 0);
+    const nlohmann::json saved = nlohmann::json::parse(readBytes(installation.file(L"queue.json")));
+    EXPECT_EQ(saved["items"][0]["state"], "done") << "the owed save was made";
+    EXPECT_EQ(saved["items"][1]["state"], "failed");
 }
 
 TEST(Queues, AThousandItemsThatAreGoneLeaveTheWindowAnsweringAndCancelStopsThemKeepingItOpen)

@@ -1,4 +1,5 @@
 #include "config/config.h"
+#include "util/files.h"
 
 #include "support/temp_folder.h"
 #include "text/catalogue.h"
@@ -373,4 +374,15 @@ TEST_F(ConfigFile, AReadOnlyFileIsBackedUpAndLeftAlone)
     EXPECT_FALSE(fileExists(backup(2))) << "the same breakage is kept once";
     EXPECT_EQ(folder.filesNamed(L"*.tmp"), std::vector<std::wstring>{}) << "no temporary file is left";
     SetFileAttributesW(path().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ConfigFile, TemporariesLeftByASaveCutShortGoAtTheNextStart)
+{
+    const std::wstring mine = L"~" + std::to_wstring(GetCurrentProcessId()) + L"-7.tmp";
+    for (const wchar_t* name : {L"~4000000001-1.tmp", L"~other.tmp", mine.c_str()}) {
+        writeBytes(folder.file(name), "{}");
+    }
+    removeLeftTemporaries(folder.path());
+    EXPECT_EQ(folder.filesNamed(L"*.tmp"), (std::vector<std::wstring>{mine, L"~other.tmp"}))
+        << "only those of a writer that has gone";
 }
