@@ -149,7 +149,8 @@ SIZE fittingWindowSize(HWND window, unsigned dpi)
 // taskbar's announcement of its button and dropped files are let through.
 void allowShellMessages(HWND window)
 {
-    for (const UINT message : {taskbarButtonCreatedMessage(), UINT(WM_DROPFILES), UINT(WM_COPYDATA), UINT(0x0049)}) {
+    for (const UINT message : {taskbarButtonCreatedMessage(), taskbarCreatedMessage(), UINT(WM_DROPFILES), UINT(WM_COPYDATA),
+             UINT(0x0049)}) {
         if (message != 0) {
             ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr); // 0x0049: WM_COPYGLOBALDATA
         }
@@ -595,6 +596,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message != 0 && message == taskbarButtonCreatedMessage()) {
         connectTaskbar(window);
         return 0;
+    }
+    if (message != 0 && message == taskbarCreatedMessage()) {
+        showQueueNoticeAgain(window);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     switch (message) {
     case WM_CREATE:

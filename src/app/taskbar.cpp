@@ -17,9 +17,39 @@ size_t shownTotal = 0;
 bool shownFailure = false;
 bool shownStopping = false;
 
-// The notification area icon of a queue's end, while it is there.
+// The notification area icon of a queue's end, while it is there, and
+// what it says, to show it again after Explorer restarts.
 constexpr UINT NOTICE_ID = 1;
 bool noticeShown = false;
+struct Notice {
+    HICON icon = nullptr;
+    std::wstring title;
+    std::wstring text;
+    bool warning = false;
+};
+Notice shownNotice;
+
+bool addNotice(HWND window, const Notice& shown)
+{
+    NOTIFYICONDATAW notice = {};
+    notice.cbSize = sizeof notice;
+    notice.hWnd = window;
+    notice.uID = NOTICE_ID;
+    notice.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP | NIF_INFO;
+    notice.uCallbackMessage = WM_NOTICE_ICON;
+    notice.hIcon = shown.icon;
+    lstrcpynW(notice.szTip, shown.title.c_str(), ARRAYSIZE(notice.szTip));
+    lstrcpynW(notice.szInfoTitle, shown.title.c_str(), ARRAYSIZE(notice.szInfoTitle));
+    lstrcpynW(notice.szInfo, shown.text.c_str(), ARRAYSIZE(notice.szInfo));
+    notice.dwInfoFlags = shown.warning ? NIIF_WARNING : NIIF_INFO;
+    if (!Shell_NotifyIconW(NIM_ADD, &notice)) {
+        return false;
+    }
+    // Events as Windows Vista and later give them: the balloon's own.
+    notice.uVersion = NOTIFYICON_VERSION_4;
+    Shell_NotifyIconW(NIM_SETVERSION, &notice);
+    return true;
+}
 
 void showProgress(HWND window, RunProgress progress)
 {
@@ -91,27 +121,25 @@ void showQueueOnTaskbar(HWND window, size_t finished, size_t total, bool failure
     showRunOnTaskbar(window, RunProgress::Counting);
 }
 
+UINT taskbarCreatedMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
 void showQueueNotice(HWND window, HICON icon, const wchar_t* title, const std::wstring& text, bool warning)
 {
     hideQueueNotice(window);
-    NOTIFYICONDATAW notice = {};
-    notice.cbSize = sizeof notice;
-    notice.hWnd = window;
-    notice.uID = NOTICE_ID;
-    notice.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP | NIF_INFO;
-    notice.uCallbackMessage = WM_NOTICE_ICON;
-    notice.hIcon = icon;
-    lstrcpynW(notice.szTip, title, ARRAYSIZE(notice.szTip));
-    lstrcpynW(notice.szInfoTitle, title, ARRAYSIZE(notice.szInfoTitle));
-    lstrcpynW(notice.szInfo, text.c_str(), ARRAYSIZE(notice.szInfo));
-    notice.dwInfoFlags = warning ? NIIF_WARNING : NIIF_INFO;
-    if (!Shell_NotifyIconW(NIM_ADD, &notice)) {
-        return;
+    shownNotice = Notice{icon, title, text, warning};
+    noticeShown = addNotice(window, shownNotice);
+}
+
+void showQueueNoticeAgain(HWND window)
+{
+    // Explorer restarted (a crash, an update) and took its icons with it.
+    if (noticeShown) {
+        addNotice(window, shownNotice);
     }
-    noticeShown = true;
-    // Events as Windows Vista and later give them: the balloon's own.
-    notice.uVersion = NOTIFYICON_VERSION_4;
-    Shell_NotifyIconW(NIM_SETVERSION, &notice);
 }
 
 void onNoticeIcon(HWND window, LPARAM event)
@@ -126,9 +154,6 @@ void onNoticeIcon(HWND window, LPARAM event)
             ShowWindow(window, SW_RESTORE);
         }
         SetForegroundWindow(window);
-        hideQueueNotice(window);
-        break;
-    case NIN_BALLOONTIMEOUT:
         hideQueueNotice(window);
         break;
     default:
@@ -147,4 +172,5 @@ void hideQueueNotice(HWND window)
     notice.uID = NOTICE_ID;
     Shell_NotifyIconW(NIM_DELETE, &notice);
     noticeShown = false;
+    shownNotice = Notice{};
 }

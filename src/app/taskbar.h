@@ -24,9 +24,14 @@ void showRunOnTaskbar(HWND window, RunProgress progress);
 void showQueueOnTaskbar(HWND window, size_t finished, size_t total, bool failure, bool stopping = false);
 
 // One notification in the notification area (a balloon with the info or
-// warning icon) for a queue's end seen by nobody; its icon goes once the
-// notice was seen: clicked (which brings the window forward), timed out,
-// or the window activated. Events come to the window as WM_NOTICE_ICON.
+// warning icon) for a queue's end seen by nobody. Its icon stays until the
+// notice was seen, also when the balloon timed out (the user comes back in
+// the morning): clicked (which brings the window forward) or the window
+// activated. Events come to the window as WM_NOTICE_ICON.
 void showQueueNotice(HWND window, HICON icon, const wchar_t* title, const std::wstring& text, bool warning);
+// The message Explorer sends when it has started again; the icon that was
+// there is shown again then.
+UINT taskbarCreatedMessage();
+void showQueueNoticeAgain(HWND window);
 void onNoticeIcon(HWND window, LPARAM event);
 void hideQueueNotice(HWND window);

@@ -72,6 +72,22 @@ std::wstring longNamePath(const std::wstring& path)
     return usable.size() == full.size() ? longName : withoutLongPathPrefix(longName);
 }
 
+std::wstring shortPathOf(const std::wstring& path)
+{
+    const std::wstring usable = longPathForm(fullPath(path));
+    const DWORD needed = GetShortPathNameW(usable.c_str(), nullptr, 0);
+    if (needed == 0) {
+        return {};
+    }
+    std::wstring shortName(needed, L'\0');
+    const DWORD length = GetShortPathNameW(usable.c_str(), shortName.data(), needed);
+    if (length == 0 || length >= needed) {
+        return {};
+    }
+    shortName.resize(length);
+    return withoutLongPathPrefix(shortName);
+}
+
 std::wstring fullPath(const std::wstring& path)
 {
     const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);

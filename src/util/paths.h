@@ -27,6 +27,9 @@ std::wstring fullPath(const std::wstring& path);
 // (8.3 short names such as TALK~1.WAV replaced); the full path as given
 // where it does not exist.
 std::wstring longNamePath(const std::wstring& path);
+// The 8.3 short form of a path that exists, where the volume keeps short
+// names; empty otherwise.
+std::wstring shortPathOf(const std::wstring& path);
 
 enum class PathKind { Missing, File, Folder };
 
