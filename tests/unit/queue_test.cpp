@@ -1,5 +1,6 @@
 // The queue's rules: adding, order, duplicates, labels, states, its file.
 #include "run/queue.h"
+#include "run/retry.h"
 #include "support/temp_folder.h"
 
 #include <windows.h>
@@ -242,4 +243,89 @@ TEST(Queue, FoldersAreEnteredUnlessTheyAreAnotherNameForAFolderElsewhere)
     for (const Case& test : cases) {
         EXPECT_EQ(entersFolder(test.attributes, test.tag), test.entered) << std::hex << test.tag;
     }
+}
+
+namespace {
+
+// One look at what the pass does next, at a given time; a start is ended
+// there and then with the outcome given.
+struct PassStep {
+    UtcTime at;
+    NextStep::Kind kind;
+    size_t item = 0;      // Start
+    bool probe = false;   // Start
+    UtcTime until = 0;    // Pause, WaitForRetry
+    Outcome outcome = Outcome::Success;
+    bool failed = false;  // the outcome used the recording's last try
+};
+
+struct PassCase {
+    const char* name;
+    RetryRules rules;
+    size_t items;
+    std::vector<PassStep> steps;
+};
+
+} // namespace
+
+TEST(Queue, APassRidesOutAnOutageAndGivesUpOnlyAsTheRulesSay)
+{
+    using K = NextStep::Kind;
+    constexpr Outcome OK = Outcome::Success;
+    constexpr Outcome FAIL = Outcome::Failure;
+    const PassCase cases[] = {
+        {"an outage of three: pauses of 60 then 120 s; a success resets the row and the failed ones run again",
+            RetryRules{2, 60, 3, 0}, 5,
+            {{0, K::Start, 0, false, 0, FAIL}, {0, K::Start, 1, false, 0, FAIL}, {0, K::Start, 2, false, 0, FAIL},
+                {30, K::Pause, 0, false, 60}, {60, K::Start, 3, true, 0, FAIL}, {61, K::Pause, 0, false, 180},
+                {180, K::Start, 4, true, 0, OK}, {180, K::Start, 0, false, 0, OK}, {180, K::Start, 1, false, 0, OK},
+                {180, K::Start, 2, false, 0, OK}, {180, K::Start, 3, false, 0, OK}, {180, K::Finished}}},
+        {"a recording that keeps failing waits for the others, then 60, 120 s; failed after its last try",
+            RetryRules{2, 60, 3, 0}, 2,
+            {{0, K::Start, 0, false, 0, FAIL}, {0, K::Start, 1, false, 0, OK}, {5, K::WaitForRetry, 0, false, 60},
+                {60, K::Start, 0, false, 0, FAIL}, {60, K::WaitForRetry, 0, false, 180},
+                {180, K::Start, 0, false, 0, FAIL, true}, {180, K::Finished}}},
+        {"retries off: a failure is final, but a probe that had not failed keeps its try",
+            RetryRules{0, 60, 1, 0}, 2,
+            {{0, K::Start, 0, false, 0, FAIL, true}, {0, K::Pause, 0, false, 60}, {60, K::Start, 1, true, 0, FAIL},
+                {60, K::Pause, 0, false, 180}, {180, K::Start, 1, true, 0, OK}, {180, K::Finished}}},
+        {"with no fresh recording left the row's recordings probe in turn and use tries",
+            RetryRules{1, 60, 2, 0}, 2,
+            {{0, K::Start, 0, false, 0, FAIL}, {1, K::Start, 1, false, 0, FAIL}, {1, K::Pause, 0, false, 61},
+                {61, K::Start, 0, true, 0, FAIL, true}, {61, K::Pause, 0, false, 181},
+                {181, K::Start, 1, true, 0, FAIL, true}, {181, K::Finished}}},
+        {"a probe failing after the full hour's pause ends the pass",
+            RetryRules{2, 1800, 1, 0}, 3,
+            {{0, K::Start, 0, false, 0, FAIL}, {0, K::Pause, 0, false, 1800}, {1800, K::Start, 1, true, 0, FAIL},
+                {1800, K::Pause, 0, false, 5400}, {5400, K::Start, 2, true, 0, FAIL}, {5400, K::EndOutage}}},
+    };
+    for (const PassCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        RetryState state;
+        state.items.assign(test.items, ItemRetry{true});
+        size_t number = 0;
+        for (const PassStep& step : test.steps) {
+            SCOPED_TRACE(number++);
+            const NextStep next = nextStep(state, step.at, test.rules);
+            ASSERT_EQ(next.kind, step.kind);
+            if (next.kind == K::Start) {
+                EXPECT_EQ(next.item, step.item);
+                EXPECT_EQ(next.probe, step.probe);
+                EXPECT_EQ(afterOutcome(state, next.item, step.outcome, step.at, test.rules).failed, step.failed);
+            } else if (next.kind != K::Finished && next.kind != K::EndOutage) {
+                EXPECT_EQ(next.until, step.until);
+            }
+        }
+    }
+    // A cancel or an interruption says nothing of an outage: the row stays.
+    RetryState state;
+    state.items.assign(2, ItemRetry{true});
+    afterOutcome(state, 0, Outcome::Failure, 0, RetryRules{});
+    afterOutcome(state, 1, Outcome::NotCounted, 0, RetryRules{});
+    EXPECT_EQ(state.row, 1);
+    EXPECT_FALSE(state.items[1].pending);
+    // The pauses double up to the hour and stay there.
+    EXPECT_EQ(pauseSeconds(RetryRules{2, 60, 3, 0}, 6), 1920);
+    EXPECT_EQ(pauseSeconds(RetryRules{2, 60, 3, 0}, 7), 3600);
+    EXPECT_EQ(pauseSeconds(RetryRules{2, 60, 3, 0}, 400), 3600);
 }
