@@ -180,6 +180,15 @@ TEST(Queue, TheFileKeepsEverythingButAccountValuesAndRefusesWhatItIsNot)
     queue.items[0].resultFolder = L"D:\\out\\2026-12-09\\a";
     queue.items[1].state = ItemState::Failed;
     queue.items[1].exitCode = 0xC0000005u;
+    queue.items[1].own = OwnChoices{10, false, L"会议 B"};
+    queue.items[1].outputFolder = L"\\\\server\\share\\out";
+    queue.items[1].inPass = true;
+    queue.items[1].triesUsed = 1;
+    queue.items[1].failures = 2;
+    queue.items[1].lastFailure = 1796000000; // beyond 2^31: no 32-bit time anywhere
+    queue.retryRow = 4;
+    queue.pauseLevel = 2;
+    queue.pauseEnd = 4102444800;
     const std::optional<SavedQueue> saved = queueFromJson(queueToJson(queue));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->leftOut, 0u);
@@ -194,7 +203,18 @@ TEST(Queue, TheFileKeepsEverythingButAccountValuesAndRefusesWhatItIsNot)
         EXPECT_EQ(back->items[index].state, queue.items[index].state);
         EXPECT_EQ(back->items[index].exitCode, queue.items[index].exitCode);
         EXPECT_EQ(back->items[index].resultFolder, queue.items[index].resultFolder);
+        EXPECT_EQ(back->items[index].own.speakerCount, queue.items[index].own.speakerCount);
+        EXPECT_EQ(back->items[index].own.makeClips, queue.items[index].own.makeClips);
+        EXPECT_EQ(back->items[index].own.label, queue.items[index].own.label);
+        EXPECT_EQ(back->items[index].outputFolder, queue.items[index].outputFolder);
+        EXPECT_EQ(back->items[index].inPass, queue.items[index].inPass);
+        EXPECT_EQ(back->items[index].triesUsed, queue.items[index].triesUsed);
+        EXPECT_EQ(back->items[index].failures, queue.items[index].failures);
+        EXPECT_EQ(back->items[index].lastFailure, queue.items[index].lastFailure);
     }
+    EXPECT_EQ(back->retryRow, 4);
+    EXPECT_EQ(back->pauseLevel, 2);
+    EXPECT_EQ(back->pauseEnd, queue.pauseEnd);
     EXPECT_EQ(queueToJson(queue).find("access_key"), std::string::npos);
     for (const char* broken : {"", "{", "[]", "{\"items\": 5}", "{\"output_root\": \"o\"}"}) {
         EXPECT_FALSE(queueFromJson(broken).has_value()) << broken;
@@ -225,6 +245,95 @@ TEST(Queue, AHandEditedFileLosesOnlyWhatCannotBeRead)
     EXPECT_EQ(saved->leftOut, 3u);
     EXPECT_EQ(saved->firstLeftOut, L"C:\\b.wav");
     EXPECT_EQ(saved->firstLeftOutPosition, 2u);
+    // Written before items had own choices and a pass: nothing of them.
+    for (const QueueItem& item : saved->queue.items) {
+        EXPECT_FALSE(item.own.speakerCount || item.own.makeClips || item.own.label);
+        EXPECT_EQ(item.outputFolder, L"");
+        EXPECT_FALSE(item.inPass);
+        EXPECT_EQ(item.triesUsed + item.failures, 0);
+        EXPECT_FALSE(item.lastFailure.has_value());
+    }
+    EXPECT_EQ(saved->queue.retryRow + saved->queue.pauseLevel, 0);
+    EXPECT_FALSE(saved->queue.pauseEnd.has_value());
+
+    // An own choice that cannot be costs only that choice; counters that
+    // break their invariants are brought back within them.
+    const struct {
+        const char* entry;
+        std::optional<int> speakers;
+        std::optional<bool> clips;
+        std::optional<std::wstring> label;
+        int triesUsed;
+        int failures;
+        std::optional<UtcTime> lastFailure;
+    } entries[] = {
+        {R"("own_speakers": 10, "own_clips": false, "own_label": "a b")", 10, false, L"a b", 0, 0, {}},
+        {R"("own_speakers": 1, "own_clips": 1, "own_label": "a:b")", {}, {}, {}, 0, 0, {}},
+        {R"("own_speakers": 11, "own_label": "CON.txt")", {}, {}, {}, 0, 0, {}},
+        {R"("own_speakers": 4294967299, "own_label": "x.")", {}, {}, {}, 0, 0, {}},
+        {R"("own_speakers": 3.0, "own_label": "")", {}, {}, {}, 0, 0, {}},
+        {R"("own_speakers": "5", "own_label": "..")", {}, {}, {}, 0, 0, {}},
+        {R"("tries_used": 5, "failures": 2, "last_failure_utc": 100)", {}, {}, {}, 2, 2, 100},
+        {R"("tries_used": 1, "failures": 0, "last_failure_utc": 100)", {}, {}, {}, 0, 0, {}},
+        {R"("tries_used": -1, "failures": 1)", {}, {}, {}, 0, 1, 0},
+    };
+    for (const auto& test : entries) {
+        const std::optional<SavedQueue> one =
+            queueFromJson(std::string(R"({"items": [{"path": "C:\\a.wav", "state": "waiting", )") + test.entry + "}]}");
+        ASSERT_TRUE(one.has_value()) << test.entry;
+        ASSERT_EQ(one->queue.items.size(), 1u) << test.entry;
+        const QueueItem& item = one->queue.items[0];
+        EXPECT_EQ(item.own.speakerCount, test.speakers) << test.entry;
+        EXPECT_EQ(item.own.makeClips, test.clips) << test.entry;
+        EXPECT_EQ(item.own.label, test.label) << test.entry;
+        EXPECT_EQ(item.triesUsed, test.triesUsed) << test.entry;
+        EXPECT_EQ(item.failures, test.failures) << test.entry;
+        EXPECT_EQ(item.lastFailure, test.lastFailure) << test.entry;
+    }
+    const std::optional<SavedQueue> noPause = queueFromJson(R"({"pause_level": 0, "pause_end_utc": 5, "items": []})");
+    ASSERT_TRUE(noPause.has_value());
+    EXPECT_FALSE(noPause->queue.pauseEnd.has_value()) << "a pause end belongs to a pause";
+}
+
+TEST(Queue, SelectedItemsMoveTogetherAroundTheRunningOne)
+{
+    const struct {
+        const wchar_t* before; // one letter an item; R runs
+        std::vector<size_t> selected;
+        MoveTo where;
+        const wchar_t* after;
+        std::vector<size_t> selectedAfter;
+    } cases[] = {
+        {L"abcde", {1, 3}, MoveTo::Up, L"badce", {0, 2}},
+        {L"abcde", {0, 2}, MoveTo::Up, L"acbde", {0, 1}},
+        {L"abcde", {0, 1}, MoveTo::Up, L"abcde", {0, 1}},
+        {L"abcde", {1, 3}, MoveTo::Down, L"acbed", {2, 4}},
+        {L"abcde", {3, 4}, MoveTo::Down, L"abcde", {3, 4}},
+        {L"abcde", {3, 1}, MoveTo::Top, L"bdace", {0, 1}},
+        {L"abcde", {0, 2}, MoveTo::Bottom, L"bdeac", {3, 4}},
+        {L"aRcde", {2}, MoveTo::Up, L"cRade", {0}},
+        {L"aRcde", {0}, MoveTo::Down, L"cRade", {2}},
+        {L"aRcde", {3, 4}, MoveTo::Top, L"dReac", {0, 2}},
+        {L"aRcde", {1, 4}, MoveTo::Top, L"eRacd", {0, 1}},
+        {L"abcdR", {0}, MoveTo::Bottom, L"bcdaR", {3}},
+        {L"abc", {7}, MoveTo::Top, L"abc", {}},
+    };
+    for (const auto& test : cases) {
+        RunQueue queue;
+        for (const wchar_t* letter = test.before; *letter != L'\0'; ++letter) {
+            queue.items.push_back(QueueItem{std::wstring(1, *letter)});
+            if (*letter == L'R') {
+                queue.items.back().state = ItemState::Running;
+            }
+        }
+        const std::vector<size_t> selectedAfter = moveItems(queue, test.selected, test.where);
+        std::wstring after;
+        for (const QueueItem& item : queue.items) {
+            after += item.path;
+        }
+        EXPECT_EQ(after, test.after) << test.before << " " << static_cast<int>(test.where);
+        EXPECT_EQ(selectedAfter, test.selectedAfter) << test.before << " " << static_cast<int>(test.where);
+    }
 }
 
 TEST(Queue, FoldersAreEnteredUnlessTheyAreAnotherNameForAFolderElsewhere)
