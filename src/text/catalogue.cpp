@@ -128,6 +128,8 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"命令行中 --speakers 后必须是 2 到 10 之间的数字，而不是 {0}。未开始处理。", // T_ERR_ARG_SPEAKERS
         L"命令行中 --label 后的 {0} 不能用作文件夹名：不能包含 \\ / : * ? \" < > |，不能是 . 或 ..，不能以点或空格结尾，也不能是 CON、NUL 等保留名称。未开始处理。", // T_ERR_ARG_LABEL
         L"命令行中 {0} 后缺少值。未开始处理。", // T_ERR_ARG_MISSING
+        L"预计还需约 {0} 小时 {1} 分钟", // T_TIME_LEFT_HOURS
+        L"预计还需约 {0} 分钟", // T_TIME_LEFT_MINUTES
     },
     // English ("en")
     {
@@ -252,6 +254,8 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"After --speakers the command line must give a number from 2 to 10, not {0}. Nothing was started.", // T_ERR_ARG_SPEAKERS
         L"The label {0} after --label on the command line cannot be a folder name: it may not contain \\ / : * ? \" < > |, be . or .., end with a dot or a blank, or be a reserved name such as CON or NUL. Nothing was started.", // T_ERR_ARG_LABEL
         L"The command line gives no value after {0}. Nothing was started.", // T_ERR_ARG_MISSING
+        L"about {0} h {1} min left", // T_TIME_LEFT_HOURS
+        L"about {0} min left", // T_TIME_LEFT_MINUTES
     },
     // Japanese ("ja")
     {
@@ -376,6 +380,8 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"コマンドラインの --speakers には 2～10 の数値を指定してください（指定値: {0}）。処理は開始していません。", // T_ERR_ARG_SPEAKERS
         L"コマンドラインの --label の {0} はフォルダ名にできません。\\ / : * ? \" < > | を含めること、. や .. にすること、末尾をピリオドや空白にすること、CON や NUL などの予約名にすることはできません。処理は開始していません。", // T_ERR_ARG_LABEL
         L"コマンドラインの {0} の後に値がありません。処理は開始していません。", // T_ERR_ARG_MISSING
+        L"残り約 {0} 時間 {1} 分", // T_TIME_LEFT_HOURS
+        L"残り約 {0} 分", // T_TIME_LEFT_MINUTES
     },
     // Korean ("ko")
     {
@@ -500,6 +506,8 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"명령줄의 --speakers 뒤에는 {0}이(가) 아니라 2에서 10 사이의 숫자가 와야 합니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_SPEAKERS
         L"명령줄의 --label 뒤의 {0}은(는) 폴더 이름이 될 수 없습니다. \\ / : * ? \" < > |를 포함하거나, . 또는 ..이거나, 마침표나 공백으로 끝나거나, CON, NUL 같은 예약된 이름일 수 없습니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_LABEL
         L"명령줄의 {0} 뒤에 값이 없습니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_MISSING
+        L"약 {0}시간 {1}분 남음", // T_TIME_LEFT_HOURS
+        L"약 {0}분 남음", // T_TIME_LEFT_MINUTES
     },
     // German ("de")
     {
@@ -624,6 +632,8 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"Nach --speakers muss die Befehlszeile eine Zahl von 2 bis 10 angeben, nicht {0}. Es wurde nichts gestartet.", // T_ERR_ARG_SPEAKERS
         L"Das Label {0} nach --label in der Befehlszeile kann kein Ordnername sein: Es darf \\ / : * ? \" < > | nicht enthalten, nicht . oder .. sein, nicht auf Punkt oder Leerzeichen enden und kein reservierter Name wie CON oder NUL sein. Es wurde nichts gestartet.", // T_ERR_ARG_LABEL
         L"Die Befehlszeile gibt nach {0} keinen Wert an. Es wurde nichts gestartet.", // T_ERR_ARG_MISSING
+        L"noch etwa {0} Std. {1} Min.", // T_TIME_LEFT_HOURS
+        L"noch etwa {0} Min.", // T_TIME_LEFT_MINUTES
     },
     // French ("fr")
     {
@@ -748,6 +758,8 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"Après --speakers, la ligne de commande doit donner un nombre de 2 à 10, et non {0}. Rien n'a été lancé.", // T_ERR_ARG_SPEAKERS
         L"L'étiquette {0} après --label sur la ligne de commande ne peut pas être un nom de dossier : elle ne peut pas contenir \\ / : * ? \" < > |, être . ou .., se terminer par un point ou un espace, ni être un nom réservé comme CON ou NUL. Rien n'a été lancé.", // T_ERR_ARG_LABEL
         L"La ligne de commande ne donne aucune valeur après {0}. Rien n'a été lancé.", // T_ERR_ARG_MISSING
+        L"environ {0} h {1} min restantes", // T_TIME_LEFT_HOURS
+        L"environ {0} min restantes", // T_TIME_LEFT_MINUTES
     },
 };
 

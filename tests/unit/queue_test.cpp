@@ -1,6 +1,9 @@
-// The queue's rules: adding, order, duplicates, labels, states, its file.
+// The queue's rules: adding, order, duplicates, labels, states, its file,
+// moves, retries through an outage, and the estimate of the time left.
 #include "run/queue.h"
 #include "run/retry.h"
+#include "run/run_history.h"
+#include "text/catalogue.h"
 #include "support/temp_folder.h"
 
 #include <windows.h>
@@ -437,4 +440,69 @@ TEST(Queue, APassRidesOutAnOutageAndGivesUpOnlyAsTheRulesSay)
     EXPECT_EQ(pauseSeconds(RetryRules{2, 60, 3, 0}, 6), 1920);
     EXPECT_EQ(pauseSeconds(RetryRules{2, 60, 3, 0}, 7), 3600);
     EXPECT_EQ(pauseSeconds(RetryRules{2, 60, 3, 0}, 400), 3600);
+}
+
+TEST(Queue, TheTimeLeftIsTheMedianOfRecentRunsOnceThreeHaveSucceeded)
+{
+    constexpr std::uint64_t MB = 1024 * 1024;
+    const std::optional<double> none;
+    const FinishedRun slow{600, 10 * MB, 60};  // 10 s per media second, 60 s per MB
+    const FinishedRun fast{60, 10 * MB, 60};   // 1 s per media second, 6 s per MB
+    const FinishedRun noMedia{120, 10 * MB};   // 12 s per MB
+    const struct {
+        const char* name;
+        std::vector<FinishedRun> runs;
+        std::uint64_t bytes;
+        std::optional<double> media;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"two runs say nothing", {slow, slow}, 10 * MB, 60.0, none},
+        {"three: by media seconds", {fast, slow, slow}, 1 * MB, 30.0, 300.0},
+        {"the median, not the mean: one outage-slowed run does not sway it", {fast, fast, slow}, 1 * MB, 30.0, 30.0},
+        {"a recording of unknown length goes by size", {fast, slow, slow}, 2 * MB, none, 120.0},
+        {"fewer than three runs knew their length: by size", {noMedia, noMedia, slow, fast}, 5 * MB, 30.0, 60.0},
+        {"only the last twenty count",
+            [&] {
+                std::vector<FinishedRun> runs(30, slow);
+                runs.insert(runs.end(), 20, fast);
+                return runs;
+            }(),
+            1 * MB, 100.0, 100.0},
+        {"runs that break the rules are never kept", {FinishedRun{0, MB, 1}, FinishedRun{5, MB, -1}, slow, slow}, MB, 1.0, none},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        RunHistory history;
+        for (const FinishedRun& run : test.runs) {
+            addRun(history, run);
+        }
+        const std::optional<double> seconds = estimateSeconds(history, test.bytes, test.media);
+        ASSERT_EQ(seconds.has_value(), test.seconds.has_value());
+        if (seconds) {
+            EXPECT_DOUBLE_EQ(*seconds, *test.seconds);
+        }
+        // The file gives back what was kept.
+        const RunHistory back = runHistoryFromJson(runHistoryToJson(history));
+        EXPECT_EQ(estimateSeconds(back, test.bytes, test.media), seconds);
+    }
+    RunHistory full;
+    for (int run = 0; run < 250; ++run) {
+        addRun(full, FinishedRun{static_cast<double>(run + 1), MB});
+    }
+    ASSERT_EQ(full.runs.size(), HISTORY_LIMIT);
+    EXPECT_EQ(full.runs.front().seconds, 51) << "the oldest go first";
+    EXPECT_EQ(runHistoryFromJson(R"({"runs": [{"seconds": 5, "bytes": -1}, {"seconds": "5", "bytes": 1},
+        {"seconds": 5, "bytes": 1, "media_seconds": null}, {"seconds": 5, "bytes": 1}]})").runs.size(), 1u);
+    for (const char* broken : {"", "[]", "{\"runs\": 1}"}) {
+        EXPECT_TRUE(runHistoryFromJson(broken).runs.empty()) << broken;
+    }
+
+    const LanguageIndex saved = currentLanguage;
+    currentLanguage = 1;
+    const std::pair<double, const wchar_t*> texts[] = {{0, L"about 1 min left"}, {61, L"about 2 min left"},
+        {3540, L"about 59 min left"}, {3541, L"about 1 h 0 min left"}, {7800, L"about 2 h 10 min left"}};
+    for (const auto& [seconds, text] : texts) {
+        EXPECT_EQ(timeLeftText(seconds), text) << seconds;
+    }
+    currentLanguage = saved;
 }
