@@ -320,6 +320,9 @@ void takeInSaved(RunQueue& queue, RunQueue saved)
         queue.typedLabel = std::move(saved.typedLabel);
         queue.speakerCount = saved.speakerCount;
         queue.makeClips = saved.makeClips;
+        queue.retryRow = saved.retryRow;
+        queue.pauseLevel = saved.pauseLevel;
+        queue.pauseEnd = saved.pauseEnd;
     }
     items.insert(items.end(), std::make_move_iterator(queue.items.begin()), std::make_move_iterator(queue.items.end()));
     queue.items = std::move(items);

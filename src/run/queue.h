@@ -145,7 +145,8 @@ size_t addToQueue(RunQueue& queue, const std::vector<std::wstring>& files);
 // The saved queue, read late (it could not be read at start), joins the
 // queue: its items first, as they were there first, then the items added
 // since; a file in both stays as the queue has it. An empty queue takes the
-// saved one's output root, speaker count and clips too.
+// saved one's output root, speaker count and clips too, and its pass's
+// outage state.
 void takeInSaved(RunQueue& queue, RunQueue saved);
 
 // An item's label: its stem, or "<typed>-<stem>" when a label was typed.

@@ -94,6 +94,8 @@ TEST(Queue, TheSameFileIsNeverQueuedTwice)
     RunQueue saved = queueOf({L"C:\\rec\\old.wav", L"C:\\REC\\C.WAV"});
     saved.items[1].state = ItemState::Done;
     saved.outputRoot = L"D:\\saved";
+    saved.pauseLevel = 1;
+    saved.pauseEnd = 90;
     takeInSaved(queue, saved);
     std::vector<std::wstring> paths;
     for (const QueueItem& item : queue.items) {
@@ -106,6 +108,8 @@ TEST(Queue, TheSameFileIsNeverQueuedTwice)
     takeInSaved(empty, saved);
     EXPECT_EQ(empty.items.size(), 2u);
     EXPECT_EQ(empty.outputRoot, L"D:\\saved");
+    EXPECT_EQ(empty.pauseEnd, 90) << "a restart during a pause keeps its end";
+    EXPECT_FALSE(queue.pauseEnd.has_value());
 }
 
 TEST(Queue, LabelsAreUniqueInTheQueueAndOnTheDay)
