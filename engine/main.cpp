@@ -19,8 +19,16 @@
 //                           (0: until killed) and outlives this process
 //     await:<file>          wait (at most two minutes) until the file exists,
 //                           so a test can act between two steps
-//     hang                  wait until killed
+//     hang                  wait until killed, printing nothing (an engine
+//                           stuck without a word, for the silence limit)
 //     exit:<code>           end now with this exit code (decimal, unsigned)
+//     outage:<file>         while the file exists, print "network
+//                           unreachable" and end with exit code 7, as the
+//                           real engine does when the service cannot be
+//                           reached; otherwise go on with the next steps,
+//                           or with the normal work when none follow, so a
+//                           test can switch an outage on and off for every
+//                           run of a queue by making and removing one file
 // A recording whose bytes are "standin:<steps>" runs those steps instead of
 // the normal work, so each item of a queue can be given its own.
 #include "config/config.h"
@@ -143,8 +151,11 @@ void startHelper(const std::wstring& milliseconds)
     }
 }
 
-int runScript(const std::string& script)
+// The exit code the steps end with, or nothing when the last step was an
+// outage that is over: then the normal work follows.
+std::optional<int> runScript(const std::string& script)
 {
+    bool workFollows = false;
     size_t start = 0;
     while (start <= script.size()) {
         size_t end = script.find_first_of(";\n", start);
@@ -156,7 +167,14 @@ int runScript(const std::string& script)
         const size_t colon = step.find(':');
         const std::string verb = step.substr(0, colon);
         const std::string argument = colon == std::string::npos ? std::string() : step.substr(colon + 1);
-        if (verb == "hex") {
+        workFollows = workFollows && step.empty();
+        if (verb == "outage") {
+            if (GetFileAttributesW(utf8ToWide(argument).c_str()) != INVALID_FILE_ATTRIBUTES) {
+                say(L"ERROR: network unreachable (stand-in outage while " + utf8ToWide(argument) + L" exists)");
+                return 7;
+            }
+            workFollows = true;
+        } else if (verb == "hex") {
             writeBytes(hexBytes(argument));
         } else if (verb == "text") {
             writeBytes(argument + "\n");
@@ -190,7 +208,7 @@ int runScript(const std::string& script)
             return static_cast<int>(std::strtoul(argument.c_str(), nullptr, 10));
         }
     }
-    return 0;
+    return workFollows ? std::nullopt : std::optional<int>(0);
 }
 
 // Reads the shared configuration without ever writing it: that is the front-end's.
@@ -322,7 +340,9 @@ int wmain(int argc, wchar_t** argv)
     record(argc, argv);
     const std::wstring script = environment(L"STANDIN_SCRIPT");
     if (!script.empty()) {
-        return runScript(wideToUtf8(script));
+        if (const std::optional<int> code = runScript(wideToUtf8(script))) {
+            return *code;
+        }
     }
     const EngineArguments parsed = parseArguments(argc, argv);
     if (!parsed.valid) {
@@ -335,7 +355,9 @@ int wmain(int argc, wchar_t** argv)
     // of a queue can fail or wait while the others work.
     std::string bytes;
     if (readWholeFile(parsed.request.inputPath, bytes) == ReadResult::Ok && bytes.rfind("standin:", 0) == 0) {
-        return runScript(bytes.substr(8));
+        if (const std::optional<int> code = runScript(bytes.substr(8))) {
+            return *code;
+        }
     }
     return work(parsed.request);
 }

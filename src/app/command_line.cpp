@@ -1,10 +1,32 @@
 #include "app/command_line.h"
 
+#include "run/run_request.h"
 #include "util/handles.h"
 #include "util/paths.h"
 
 #include <windows.h>
 #include <shellapi.h>
+
+namespace {
+
+// A speaker count exactly as written: decimal digits only, 2 to 10.
+std::optional<int> speakerCountFrom(std::wstring_view text)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of(L"0123456789") != std::wstring_view::npos) {
+        return std::nullopt;
+    }
+    const int count = std::stoi(std::wstring(text));
+    return count >= 2 && count <= 10 ? std::optional<int>(count) : std::nullopt;
+}
+
+void refuse(StartPaths& paths, TextId text, const std::wstring& value)
+{
+    if (!paths.refusal) {
+        paths.refusal = StartPaths::Refusal{text, value};
+    }
+}
+
+} // namespace
 
 StartPaths startPathsFrom(const std::vector<std::wstring>& arguments)
 {
@@ -23,6 +45,28 @@ StartPaths startPathsFrom(const std::vector<std::wstring>& arguments)
             paths.resume = true;
         } else if (argument == L"--new-window") {
             paths.newWindow = true;
+        } else if (argument == L"--clips" || argument == L"--no-clips") {
+            paths.own.makeClips = argument == L"--clips";
+        } else if (argument == L"--speakers" || argument == L"--label") {
+            // Takes the argument after it whatever it looks like, as
+            // --autostart does: a value that is no value is told, never
+            // taken for the next option.
+            if (index + 1 >= arguments.size() || arguments[index + 1].empty()) {
+                refuse(paths, T_ERR_ARG_MISSING, argument);
+                ++index;
+                continue;
+            }
+            const std::wstring& value = arguments[++index];
+            if (argument == L"--speakers") {
+                paths.own.speakerCount = speakerCountFrom(value);
+                if (!paths.own.speakerCount) {
+                    refuse(paths, T_ERR_ARG_SPEAKERS, value);
+                }
+            } else if (isValidFolderName(value)) {
+                paths.own.label = value;
+            } else {
+                refuse(paths, T_ERR_ARG_LABEL, value);
+            }
         } else if (!argument.empty() && argument[0] != L'-') {
             paths.added.push_back(argument);
         }
@@ -50,6 +94,15 @@ std::wstring handedOverText(const StartPaths& paths)
     }
     if (paths.resume) {
         add(L'R', L"resume");
+    }
+    if (paths.own.speakerCount) {
+        add(L'S', std::to_wstring(*paths.own.speakerCount));
+    }
+    if (paths.own.makeClips) {
+        add(L'C', *paths.own.makeClips ? L"on" : L"off");
+    }
+    if (paths.own.label) {
+        add(L'L', *paths.own.label); // one folder name: never a line feed in it
     }
     return text;
 }
@@ -80,6 +133,24 @@ std::optional<StartPaths> startPathsFromHandedOver(std::wstring_view text)
             break;
         case L'R':
             paths.resume = true;
+            break;
+        case L'S':
+            paths.own.speakerCount = speakerCountFrom(value);
+            if (!paths.own.speakerCount) {
+                return std::nullopt;
+            }
+            break;
+        case L'C':
+            if (value != L"on" && value != L"off") {
+                return std::nullopt;
+            }
+            paths.own.makeClips = value == L"on";
+            break;
+        case L'L':
+            if (!isValidFolderName(value)) {
+                return std::nullopt;
+            }
+            paths.own.label = value;
             break;
         default:
             return std::nullopt;

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -317,6 +320,9 @@ void takeInSaved(RunQueue& queue, RunQueue saved)
         queue.typedLabel = std::move(saved.typedLabel);
         queue.speakerCount = saved.speakerCount;
         queue.makeClips = saved.makeClips;
+        queue.retryRow = saved.retryRow;
+        queue.pauseLevel = saved.pauseLevel;
+        queue.pauseEnd = saved.pauseEnd;
     }
     items.insert(items.end(), std::make_move_iterator(queue.items.begin()), std::make_move_iterator(queue.items.end()));
     queue.items = std::move(items);
@@ -353,7 +359,7 @@ void assignLabels(RunQueue& queue, std::wstring_view typed, const std::vector<st
         if (item.state != ItemState::Waiting) {
             continue;
         }
-        const std::wstring base = itemLabel(typed, item.path);
+        const std::wstring base = itemLabel(item.own.label ? std::wstring_view(*item.own.label) : typed, item.path);
         std::wstring label = base;
         if (!used.insert(pathKey(label)).second) {
             int& number = nextNumber.try_emplace(pathKey(base), 2).first->second;
@@ -363,6 +369,123 @@ void assignLabels(RunQueue& queue, std::wstring_view typed, const std::vector<st
         }
         item.label = std::move(label);
     }
+}
+
+ItemChoices choicesFor(const RunQueue& queue, const QueueItem& item)
+{
+    return ItemChoices{item.own.speakerCount.value_or(queue.speakerCount), item.own.makeClips.value_or(queue.makeClips),
+        item.own.label.value_or(queue.typedLabel)};
+}
+
+void startPass(RunQueue& queue, const std::wstring& outputFolder)
+{
+    for (QueueItem& item : queue.items) {
+        item.inPass = item.state == ItemState::Waiting;
+        item.triesUsed = 0;
+        item.failures = 0;
+        item.lastFailure.reset();
+        if (item.inPass && item.outputFolder.empty()) {
+            item.outputFolder = outputFolder;
+        }
+    }
+    queue.retryRow = 0;
+    queue.pauseLevel = 0;
+    queue.pauseEnd.reset();
+}
+
+RetryState retryStateOf(const RunQueue& queue)
+{
+    RetryState state;
+    state.row = queue.retryRow;
+    state.pauseLevel = queue.pauseLevel;
+    state.pauseEnd = queue.pauseEnd;
+    state.items.reserve(queue.items.size());
+    for (const QueueItem& item : queue.items) {
+        state.items.push_back(ItemRetry{item.inPass && item.state == ItemState::Waiting, item.triesUsed, item.failures,
+            item.lastFailure.value_or(0)});
+    }
+    return state;
+}
+
+void keepRetryState(RunQueue& queue, const RetryState& state)
+{
+    queue.retryRow = state.row;
+    queue.pauseLevel = state.pauseLevel;
+    queue.pauseEnd = state.pauseLevel > 0 ? state.pauseEnd : std::nullopt;
+    for (size_t index = 0; index < queue.items.size() && index < state.items.size(); ++index) {
+        QueueItem& item = queue.items[index];
+        const ItemRetry& kept = state.items[index];
+        item.triesUsed = kept.triesUsed;
+        item.failures = kept.failures;
+        item.lastFailure = kept.failures > 0 ? std::optional<UtcTime>(kept.lastFailure) : std::nullopt;
+    }
+}
+
+std::vector<size_t> moveItems(RunQueue& queue, std::vector<size_t> indexes, MoveTo where)
+{
+    std::vector<QueueItem>& items = queue.items;
+    std::vector<bool> selected(items.size(), false);
+    for (const size_t index : indexes) {
+        if (index < items.size()) {
+            selected[index] = true;
+        }
+    }
+    // The items that may move, in list order, with whether each is
+    // selected; running items stay where they are and are stepped over.
+    std::vector<size_t> movable;
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (items[index].state != ItemState::Running) {
+            movable.push_back(index);
+        }
+    }
+    std::vector<size_t> order = movable; // the old index that goes to each movable place
+    const auto isSelected = [&](size_t old) { return selected[old]; };
+    switch (where) {
+    case MoveTo::Top:
+        std::stable_partition(order.begin(), order.end(), isSelected);
+        break;
+    case MoveTo::Bottom:
+        std::stable_partition(order.begin(), order.end(), [&](size_t old) { return !isSelected(old); });
+        break;
+    case MoveTo::Up:
+        // From the top: a selected item passes the unselected one above it;
+        // one already at the top holds those below it back.
+        for (size_t place = 1; place < order.size(); ++place) {
+            if (isSelected(order[place]) && !isSelected(order[place - 1])) {
+                std::swap(order[place], order[place - 1]);
+            }
+        }
+        break;
+    case MoveTo::Down:
+        for (size_t place = order.size(); place-- > 1;) {
+            if (isSelected(order[place - 1]) && !isSelected(order[place])) {
+                std::swap(order[place], order[place - 1]);
+            }
+        }
+        break;
+    }
+    std::vector<QueueItem> moved(items.size());
+    std::vector<size_t> newIndex(items.size());
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (items[index].state == ItemState::Running) {
+            newIndex[index] = index;
+        }
+    }
+    for (size_t place = 0; place < movable.size(); ++place) {
+        newIndex[order[place]] = movable[place];
+    }
+    for (size_t index = 0; index < items.size(); ++index) {
+        moved[newIndex[index]] = std::move(items[index]);
+    }
+    items = std::move(moved);
+    std::vector<size_t> result;
+    for (size_t index = 0; index < selected.size(); ++index) {
+        if (selected[index]) {
+            result.push_back(newIndex[index]);
+        }
+    }
+    std::sort(result.begin(), result.end());
+    return result;
 }
 
 std::optional<size_t> nextWaiting(const RunQueue& queue)
@@ -448,6 +571,11 @@ std::string queueToJson(const RunQueue& queue)
     document["label"] = wideToUtf8(queue.typedLabel);
     document["speakers"] = queue.speakerCount;
     document["clips"] = queue.makeClips;
+    document["retry_row"] = queue.retryRow;
+    document["pause_level"] = queue.pauseLevel;
+    if (queue.pauseEnd) {
+        document["pause_end_utc"] = *queue.pauseEnd;
+    }
     document["items"] = nlohmann::json::array();
     for (const QueueItem& item : queue.items) {
         nlohmann::json entry;
@@ -461,6 +589,22 @@ std::string queueToJson(const RunQueue& queue)
         entry["exit_code"] = item.exitCode;
         entry["result_folder"] = wideToUtf8(item.resultFolder);
         entry["log_file"] = wideToUtf8(item.logFile);
+        if (item.own.speakerCount) {
+            entry["own_speakers"] = *item.own.speakerCount;
+        }
+        if (item.own.makeClips) {
+            entry["own_clips"] = *item.own.makeClips;
+        }
+        if (item.own.label) {
+            entry["own_label"] = wideToUtf8(*item.own.label);
+        }
+        entry["output_folder"] = wideToUtf8(item.outputFolder);
+        entry["in_pass"] = item.inPass;
+        entry["tries_used"] = item.triesUsed;
+        entry["failures"] = item.failures;
+        if (item.lastFailure) {
+            entry["last_failure_utc"] = *item.lastFailure;
+        }
         document["items"].push_back(std::move(entry));
     }
     return document.dump(2);
@@ -479,6 +623,35 @@ T memberOr(const nlohmann::json& object, const char* key, T fallback)
         return found->get<T>();
     } catch (const nlohmann::json::exception&) {
         return fallback;
+    }
+}
+
+// A member of exactly this type (a whole number for a number), or nothing.
+template <typename T>
+std::optional<T> exactMember(const nlohmann::json& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_same_v<T, bool>) {
+        return found->is_boolean() ? std::optional<T>(found->get<bool>()) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return found->is_string() ? std::optional<T>(found->get<std::string>()) : std::nullopt;
+    } else {
+        if (!found->is_number_integer()) {
+            return std::nullopt;
+        }
+        // Beyond the type's range is out of range, never wrapped into it.
+        if (found->is_number_unsigned()) {
+            const auto value = found->get<std::uint64_t>();
+            return value <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? std::optional<T>(static_cast<T>(value))
+                                                                                       : std::nullopt;
+        }
+        const auto value = found->get<std::int64_t>();
+        return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max()
+            ? std::optional<T>(static_cast<T>(value))
+            : std::nullopt;
     }
 }
 
@@ -502,6 +675,25 @@ std::optional<QueueItem> itemFrom(const nlohmann::json& entry)
     item.exitCode = memberOr<unsigned>(entry, "exit_code", 0);
     item.resultFolder = utf8ToWide(memberOr<std::string>(entry, "result_folder", {}));
     item.logFile = utf8ToWide(memberOr<std::string>(entry, "log_file", {}));
+    // Own choices that are out of range are dropped: the queue's apply.
+    if (const auto speakers = exactMember<int>(entry, "own_speakers");
+        speakers && *speakers >= 2 && *speakers <= 10) {
+        item.own.speakerCount = speakers;
+    }
+    item.own.makeClips = exactMember<bool>(entry, "own_clips");
+    if (const auto label = exactMember<std::string>(entry, "own_label")) {
+        std::wstring wide = utf8ToWide(*label);
+        if (!wide.empty() && isValidFolderName(wide)) {
+            item.own.label = std::move(wide);
+        }
+    }
+    item.outputFolder = utf8ToWide(memberOr<std::string>(entry, "output_folder", {}));
+    item.inPass = memberOr<bool>(entry, "in_pass", false);
+    item.failures = std::max(0, exactMember<int>(entry, "failures").value_or(0));
+    item.triesUsed = std::clamp(exactMember<int>(entry, "tries_used").value_or(0), 0, item.failures);
+    if (item.failures > 0) {
+        item.lastFailure = exactMember<UtcTime>(entry, "last_failure_utc").value_or(0);
+    }
     return item;
 }
 
@@ -525,6 +717,11 @@ std::optional<SavedQueue> queueFromJson(std::string_view text)
     const int speakers = memberOr<int>(document, "speakers", 2);
     queue.speakerCount = speakers >= 2 && speakers <= 10 ? speakers : 2;
     queue.makeClips = memberOr<bool>(document, "clips", false);
+    queue.retryRow = std::max(0, exactMember<int>(document, "retry_row").value_or(0));
+    queue.pauseLevel = std::max(0, exactMember<int>(document, "pause_level").value_or(0));
+    if (queue.pauseLevel > 0) {
+        queue.pauseEnd = exactMember<UtcTime>(document, "pause_end_utc");
+    }
     std::unordered_set<std::wstring> paths;
     size_t position = 0;
     for (const nlohmann::json& entry : document["items"]) {

@@ -3,6 +3,8 @@
 // it; the launch runs one item at a time; queue.json keeps it across starts.
 #pragma once
 
+#include "run/retry.h"
+
 #include <atomic>
 #include <cstddef>
 #include <optional>
@@ -12,6 +14,15 @@
 
 enum class ItemState { Waiting, Running, Done, Failed, Cancelled, Interrupted };
 
+// Choices a recording was given of its own (by the command line that added
+// it), which win over the queue's. Invariants: speakerCount is 2..10; label
+// is one folder name (isValidFolderName), never empty.
+struct OwnChoices {
+    std::optional<int> speakerCount;
+    std::optional<bool> makeClips;
+    std::optional<std::wstring> label; // in place of the queue's typed label
+};
+
 struct QueueItem {
     std::wstring path;
     std::wstring label; // what the engine gets with --label; unique among the queue's items
@@ -19,16 +30,58 @@ struct QueueItem {
     unsigned exitCode = 0;     // when failed
     std::wstring resultFolder; // when done (and while it runs: the folder claimed for it)
     std::wstring logFile;      // its run's log on disk, once it started
+    OwnChoices own;
+    // The output folder it runs with, as a full path: fixed when its pass
+    // starts, so a later change of the current folder or of the field
+    // cannot send a retry somewhere else.
+    std::wstring outputFolder;
+    // Its part in the running pass (see retry.h). Invariant: triesUsed <=
+    // failures; lastFailure is set exactly when failures > 0.
+    bool inPass = false;
+    int triesUsed = 0;
+    int failures = 0;
+    std::optional<UtcTime> lastFailure;
 };
 
 // What every item of a queue runs with: set when OK is pressed.
+// Invariant: pauseEnd is set only while pauseLevel > 0.
 struct RunQueue {
     std::vector<QueueItem> items;
     std::wstring outputRoot;
     std::wstring typedLabel; // the name label typed at OK, which the items' labels begin with
     int speakerCount = 2;
     bool makeClips = false;
+    // The running pass's outage state (see RetryState), kept across a restart.
+    int retryRow = 0;
+    int pauseLevel = 0;
+    std::optional<UtcTime> pauseEnd;
 };
+
+// What an item runs with: its own choices, else the queue's.
+struct ItemChoices {
+    int speakerCount = 2;
+    bool makeClips = false;
+    std::wstring typedLabel;
+};
+ItemChoices choicesFor(const RunQueue& queue, const QueueItem& item);
+
+// A pass starts: every waiting item joins it with no tries used, its output
+// folder fixed as outputFolder where it has none yet, and the outage state
+// starts afresh. Items that do not wait leave any earlier pass.
+void startPass(RunQueue& queue, const std::wstring& outputFolder);
+
+// The pass as the retry rules see it: an item is pending when it is in the
+// pass and waiting. keepRetryState writes the rules' counters back (row,
+// pause, each item's tries, failures and last failure); the items' states
+// stay the caller's, who sets them from afterOutcome's answer.
+RetryState retryStateOf(const RunQueue& queue);
+void keepRetryState(RunQueue& queue, const RetryState& state);
+
+// Where selected items move. Several move together and keep their order;
+// an item that is running keeps its place, the others move around it.
+enum class MoveTo { Up, Down, Top, Bottom };
+// Returns the moved items' new indexes, in order (a running one's too, unmoved).
+std::vector<size_t> moveItems(RunQueue& queue, std::vector<size_t> indexes, MoveTo where);
 
 // As Windows compares paths: ordinal, ignoring case.
 bool samePath(std::wstring_view left, std::wstring_view right);
@@ -92,7 +145,8 @@ size_t addToQueue(RunQueue& queue, const std::vector<std::wstring>& files);
 // The saved queue, read late (it could not be read at start), joins the
 // queue: its items first, as they were there first, then the items added
 // since; a file in both stays as the queue has it. An empty queue takes the
-// saved one's output root, speaker count and clips too.
+// saved one's output root, speaker count and clips too, and its pass's
+// outage state.
 void takeInSaved(RunQueue& queue, RunQueue saved);
 
 // An item's label: its stem, or "<typed>-<stem>" when a label was typed.
@@ -104,7 +158,7 @@ std::wstring numberedLabel(std::wstring_view base, int number);
 // Gives the waiting items their labels, so that no two items of the queue
 // (nor a name in taken: result folders of the day that exist already) share
 // one: a later one gets " (2)", " (3)" and so on. Names compare as Windows
-// compares folder names.
+// compares folder names. An item's own label stands in for typed.
 void assignLabels(RunQueue& queue, std::wstring_view typed, const std::vector<std::wstring>& taken);
 
 // The first waiting item from the top, or none.
@@ -132,14 +186,18 @@ struct QueueSummary {
 QueueSummary summarize(const RunQueue& queue);
 
 // queue.json: the items (path, label, state, exit code, result folder, log
-// file) and what they run with; never any account value.
+// file, own choices, output folder, their part in the pass) and what they
+// run with, with the pass's outage state; never any account value.
 std::string queueToJson(const RunQueue& queue);
 
 // A saved queue as read. An entry that is no item of a queue (no path, an
 // unknown state, members of the wrong type) costs only itself: it is left
 // out and counted, the first one named. A later entry for a recording that
 // is there already (as Windows compares paths) is left out too, as adding
-// it would. Choices of the wrong type or out of range read as the defaults.
+// it would. Choices of the wrong type or out of range read as the defaults;
+// an item's own choice that is so (a speaker count out of 2..10, a label
+// that is no folder name) is dropped, costing only itself. A file written
+// before items had own choices or a pass reads as it always did.
 struct SavedQueue {
     RunQueue queue;
     size_t leftOut = 0;

@@ -125,6 +125,11 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"列表中没有等待中的录音。若要重新处理已结束的录音，请选中它们，并在列表菜单中选择【重新处理】。", // T_ERR_NOTHING_WAITS
         L"加入多人语音分离队列", // T_VERB_QUEUE
         L"窗口已关闭，处理已停止。", // T_LOG_CLOSED_DURING_RUN
+        L"命令行中 --speakers 后必须是 2 到 10 之间的数字，而不是 {0}。未开始处理。", // T_ERR_ARG_SPEAKERS
+        L"命令行中 --label 后的 {0} 不能用作文件夹名：不能包含 \\ / : * ? \" < > |，不能是 . 或 ..，不能以点或空格结尾，也不能是 CON、NUL 等保留名称。未开始处理。", // T_ERR_ARG_LABEL
+        L"命令行中 {0} 后缺少值。未开始处理。", // T_ERR_ARG_MISSING
+        L"预计还需约 {0} 小时 {1} 分钟", // T_TIME_LEFT_HOURS
+        L"预计还需约 {0} 分钟", // T_TIME_LEFT_MINUTES
     },
     // English ("en")
     {
@@ -246,6 +251,11 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"No recording in the list is waiting. To run finished ones again, select them and choose Run again in the list's menu.", // T_ERR_NOTHING_WAITS
         L"Separate speakers in the queue", // T_VERB_QUEUE
         L"The window was closed: processing was stopped.", // T_LOG_CLOSED_DURING_RUN
+        L"After --speakers the command line must give a number from 2 to 10, not {0}. Nothing was started.", // T_ERR_ARG_SPEAKERS
+        L"The label {0} after --label on the command line cannot be a folder name: it may not contain \\ / : * ? \" < > |, be . or .., end with a dot or a blank, or be a reserved name such as CON or NUL. Nothing was started.", // T_ERR_ARG_LABEL
+        L"The command line gives no value after {0}. Nothing was started.", // T_ERR_ARG_MISSING
+        L"about {0} h {1} min left", // T_TIME_LEFT_HOURS
+        L"about {0} min left", // T_TIME_LEFT_MINUTES
     },
     // Japanese ("ja")
     {
@@ -367,6 +377,11 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"一覧に待機中の録音がありません。終わった録音をもう一度処理するには、選んで一覧のメニューから「再実行」を選んでください。", // T_ERR_NOTHING_WAITS
         L"話者分離のキューに追加", // T_VERB_QUEUE
         L"ウィンドウが閉じられたため、処理を停止しました。", // T_LOG_CLOSED_DURING_RUN
+        L"コマンドラインの --speakers には 2～10 の数値を指定してください（指定値: {0}）。処理は開始していません。", // T_ERR_ARG_SPEAKERS
+        L"コマンドラインの --label の {0} はフォルダ名にできません。\\ / : * ? \" < > | を含めること、. や .. にすること、末尾をピリオドや空白にすること、CON や NUL などの予約名にすることはできません。処理は開始していません。", // T_ERR_ARG_LABEL
+        L"コマンドラインの {0} の後に値がありません。処理は開始していません。", // T_ERR_ARG_MISSING
+        L"残り約 {0} 時間 {1} 分", // T_TIME_LEFT_HOURS
+        L"残り約 {0} 分", // T_TIME_LEFT_MINUTES
     },
     // Korean ("ko")
     {
@@ -488,6 +503,11 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"목록에 대기 중인 녹음이 없습니다. 끝난 녹음을 다시 처리하려면 선택한 뒤 목록 메뉴에서 [다시 실행]을 선택하세요.", // T_ERR_NOTHING_WAITS
         L"화자 분리 대기열에 추가", // T_VERB_QUEUE
         L"창이 닫혀 처리를 중지했습니다.", // T_LOG_CLOSED_DURING_RUN
+        L"명령줄의 --speakers 뒤에는 {0}이(가) 아니라 2에서 10 사이의 숫자가 와야 합니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_SPEAKERS
+        L"명령줄의 --label 뒤의 {0}은(는) 폴더 이름이 될 수 없습니다. \\ / : * ? \" < > |를 포함하거나, . 또는 ..이거나, 마침표나 공백으로 끝나거나, CON, NUL 같은 예약된 이름일 수 없습니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_LABEL
+        L"명령줄의 {0} 뒤에 값이 없습니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_MISSING
+        L"약 {0}시간 {1}분 남음", // T_TIME_LEFT_HOURS
+        L"약 {0}분 남음", // T_TIME_LEFT_MINUTES
     },
     // German ("de")
     {
@@ -609,6 +629,11 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"In der Liste wartet keine Aufnahme. Um abgeschlossene erneut zu verarbeiten, wählen Sie sie aus und dann im Menü der Liste „Erneut ausführen“.", // T_ERR_NOTHING_WAITS
         L"In der Warteschlange Sprecher trennen", // T_VERB_QUEUE
         L"Das Fenster wurde geschlossen: Die Verarbeitung wurde beendet.", // T_LOG_CLOSED_DURING_RUN
+        L"Nach --speakers muss die Befehlszeile eine Zahl von 2 bis 10 angeben, nicht {0}. Es wurde nichts gestartet.", // T_ERR_ARG_SPEAKERS
+        L"Das Label {0} nach --label in der Befehlszeile kann kein Ordnername sein: Es darf \\ / : * ? \" < > | nicht enthalten, nicht . oder .. sein, nicht auf Punkt oder Leerzeichen enden und kein reservierter Name wie CON oder NUL sein. Es wurde nichts gestartet.", // T_ERR_ARG_LABEL
+        L"Die Befehlszeile gibt nach {0} keinen Wert an. Es wurde nichts gestartet.", // T_ERR_ARG_MISSING
+        L"noch etwa {0} Std. {1} Min.", // T_TIME_LEFT_HOURS
+        L"noch etwa {0} Min.", // T_TIME_LEFT_MINUTES
     },
     // French ("fr")
     {
@@ -730,6 +755,11 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"Aucun enregistrement de la liste n'est en attente. Pour traiter à nouveau ceux qui sont terminés, sélectionnez-les et choisissez Relancer dans le menu de la liste.", // T_ERR_NOTHING_WAITS
         L"Séparer les locuteurs dans la file", // T_VERB_QUEUE
         L"La fenêtre a été fermée : le traitement a été arrêté.", // T_LOG_CLOSED_DURING_RUN
+        L"Après --speakers, la ligne de commande doit donner un nombre de 2 à 10, et non {0}. Rien n'a été lancé.", // T_ERR_ARG_SPEAKERS
+        L"L'étiquette {0} après --label sur la ligne de commande ne peut pas être un nom de dossier : elle ne peut pas contenir \\ / : * ? \" < > |, être . ou .., se terminer par un point ou un espace, ni être un nom réservé comme CON ou NUL. Rien n'a été lancé.", // T_ERR_ARG_LABEL
+        L"La ligne de commande ne donne aucune valeur après {0}. Rien n'a été lancé.", // T_ERR_ARG_MISSING
+        L"environ {0} h {1} min restantes", // T_TIME_LEFT_HOURS
+        L"environ {0} min restantes", // T_TIME_LEFT_MINUTES
     },
 };
 

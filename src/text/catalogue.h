@@ -132,6 +132,11 @@ enum TextId : int {
     T_ERR_NOTHING_WAITS = 115,
     T_VERB_QUEUE = 116,  // Explorer's verb on recordings and folders; also the string resource IDS_VERB_QUEUE
     T_LOG_CLOSED_DURING_RUN = 117,  // the last line of a run's log file when the window closes during it
+    T_ERR_ARG_SPEAKERS = 118,  // "{0}" takes the value given after --speakers
+    T_ERR_ARG_LABEL = 119,  // "{0}" takes the value given after --label
+    T_ERR_ARG_MISSING = 120,  // "{0}" takes the option that lacks its value
+    T_TIME_LEFT_HOURS = 121,  // "{0}" hours, "{1}" minutes: an estimate of the time a queue still needs
+    T_TIME_LEFT_MINUTES = 122,  // "{0}" minutes: the same, under an hour
     TEXT_COUNT
 };
 

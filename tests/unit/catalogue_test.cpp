@@ -79,10 +79,11 @@ TEST(Catalogue, TextsFollowTheCatalogueRules)
                 T_LOG_QUEUE_UNREAD, T_ERR_ITEM_NAME, T_LOG_QUEUE_ELSEWHERE, T_ERR_OUTPUT_UNUSABLE, T_LOG_NAMED_AGAIN,
                 T_LOG_LEFT_WAITING, T_LOG_QUEUE_TAKEN_OVER, T_LIST_ADDING, T_QUEUE_ENTRY, T_LOG_QUEUE_IS_FOLDER,
                 T_LOG_QUEUE_DISK_FULL, T_ERR_ITEM_NAME_NO_LABEL, T_MORE_ITEMS, T_LOG_RESULT_GONE, T_LOG_FILE,
-                T_LOG_NO_LOG_FILES, T_POWER_REASON_RUN, T_COUNTDOWN_SLEEP, T_COUNTDOWN_SHUT_DOWN};
+                T_LOG_NO_LOG_FILES, T_POWER_REASON_RUN, T_COUNTDOWN_SLEEP, T_COUNTDOWN_SHUT_DOWN, T_ERR_ARG_SPEAKERS,
+                T_ERR_ARG_LABEL, T_ERR_ARG_MISSING, T_TIME_LEFT_MINUTES};
             static constexpr std::pair<TextId, size_t> TAKE_MORE[] = {{T_LOG_QUEUE_SUMMARY, 4},
                 {T_ASK_QUEUE_NOT_KEPT, 2}, {T_LOG_QUEUE_ITEMS_DROPPED, 3}, {T_ERR_ITEM_NAMES, 2},
-                {T_ERR_ITEM_NAMES_NO_LABEL, 2}, {T_POWER_REASON_QUEUE, 2}};
+                {T_ERR_ITEM_NAMES_NO_LABEL, 2}, {T_POWER_REASON_QUEUE, 2}, {T_TIME_LEFT_HOURS, 2}};
             size_t values = std::count(std::begin(TAKE_ONE), std::end(TAKE_ONE), id);
             for (const auto& [more, count] : TAKE_MORE) {
                 values = more == id ? count : values;

@@ -48,6 +48,54 @@ TEST(CommandLine, OptionsForAnUnattendedNight)
     EXPECT_FALSE(unknown.resume || unknown.newWindow);
 }
 
+TEST(CommandLine, OwnChoicesApplyWhereverTheyStandAndAnImpossibleOneRefusesTheStart)
+{
+    const struct {
+        Paths arguments;
+        std::optional<int> speakers;
+        std::optional<bool> clips;
+        std::optional<std::wstring> label;
+        std::optional<TextId> refusal;
+        std::wstring refused; // the value the refusal names
+    } cases[] = {
+        {{L"app.exe", L"a.wav", L"--speakers", L"10", L"--autostart", L"b.wav", L"--clips", L"--label", L"会议 1"},
+            10, true, L"会议 1", {}, L""},
+        {{L"app.exe", L"--clips", L"--speakers", L"2", L"a.wav", L"--no-clips"}, 2, false, {}, {}, L""},
+        {{L"app.exe", L"a.wav"}, {}, {}, {}, {}, L""},
+        {{L"app.exe", L"--speakers", L"1", L"a.wav"}, {}, {}, {}, T_ERR_ARG_SPEAKERS, L"1"},
+        {{L"app.exe", L"--speakers", L"11"}, {}, {}, {}, T_ERR_ARG_SPEAKERS, L"11"},
+        {{L"app.exe", L"--speakers", L"+3"}, {}, {}, {}, T_ERR_ARG_SPEAKERS, L"+3"},
+        {{L"app.exe", L"--speakers", L"３"}, {}, {}, {}, T_ERR_ARG_SPEAKERS, L"３"}, // a full-width digit
+        {{L"app.exe", L"--speakers", L"4294967299"}, {}, {}, {}, T_ERR_ARG_SPEAKERS, L"4294967299"},
+        {{L"app.exe", L"--speakers", L"--clips", L"a.wav"}, {}, {}, {}, T_ERR_ARG_SPEAKERS, L"--clips"},
+        {{L"app.exe", L"a.wav", L"--speakers"}, {}, {}, {}, T_ERR_ARG_MISSING, L"--speakers"},
+        {{L"app.exe", L"--label", L"", L"a.wav"}, {}, {}, {}, T_ERR_ARG_MISSING, L"--label"},
+        {{L"app.exe", L"--label", L"a/b"}, {}, {}, {}, T_ERR_ARG_LABEL, L"a/b"},
+        {{L"app.exe", L"--label", L"nul.txt"}, {}, {}, {}, T_ERR_ARG_LABEL, L"nul.txt"},
+        {{L"app.exe", L"--label", L"x."}, {}, {}, {}, T_ERR_ARG_LABEL, L"x."},
+        {{L"app.exe", L"--label", std::wstring(256, L'x')}, {}, {}, {}, T_ERR_ARG_LABEL, std::wstring(256, L'x')},
+        // The first problem is the one told.
+        {{L"app.exe", L"--label", L"a:b", L"--speakers", L"0"}, {}, {}, {}, T_ERR_ARG_LABEL, L"a:b"},
+    };
+    for (const auto& one : cases) {
+        const StartPaths paths = startPathsFrom(one.arguments);
+        SCOPED_TRACE(one.arguments.back());
+        if (one.refusal) {
+            ASSERT_TRUE(paths.refusal.has_value());
+            EXPECT_EQ(paths.refusal->text, *one.refusal);
+            EXPECT_EQ(paths.refusal->value, one.refused);
+            continue;
+        }
+        EXPECT_FALSE(paths.refusal.has_value());
+        EXPECT_EQ(paths.own.speakerCount, one.speakers);
+        EXPECT_EQ(paths.own.makeClips, one.clips);
+        EXPECT_EQ(paths.own.label, one.label);
+    }
+    const StartPaths first = startPathsFrom({L"app.exe", L"a.wav", L"--speakers", L"3", L"--autostart", L"b.wav"});
+    EXPECT_EQ(first.added, Paths{L"a.wav"}) << "the options' values are no paths";
+    EXPECT_EQ(first.autostart, Paths{L"b.wav"});
+}
+
 TEST(CommandLine, WhatAStartHandsTheOpenWindowComesBackWholeAndJunkIsRefused)
 {
     StartPaths paths;
@@ -55,14 +103,22 @@ TEST(CommandLine, WhatAStartHandsTheOpenWindowComesBackWholeAndJunkIsRefused)
     paths.added = {L"D:\\会议\\c.mp3", L"E:\\folder"};
     paths.whenDone = WhenDone::Sleep;
     paths.resume = true;
+    paths.own = OwnChoices{7, false, L"会议 a.b"};
     const std::optional<StartPaths> back = startPathsFromHandedOver(handedOverText(paths));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->autostart, paths.autostart);
     EXPECT_EQ(back->added, paths.added);
     EXPECT_EQ(back->whenDone, WhenDone::Sleep);
     EXPECT_TRUE(back->resume);
+    EXPECT_EQ(back->own.speakerCount, 7);
+    EXPECT_EQ(back->own.makeClips, false);
+    EXPECT_EQ(back->own.label, paths.own.label);
+    const std::optional<StartPaths> older = startPathsFromHandedOver(L"A\tC:\\x.wav\n");
+    ASSERT_TRUE(older.has_value());
+    EXPECT_FALSE(older->own.speakerCount || older->own.makeClips || older->own.label) << "a start without them";
     EXPECT_TRUE(startPathsFromHandedOver(L"").has_value()) << "nothing to do is no junk";
-    for (const wchar_t* junk : {L"A\tx.wav", L"X\tx.wav\n", L"A x.wav\n", L"\n", L"A\n"}) {
+    for (const wchar_t* junk : {L"A\tx.wav", L"X\tx.wav\n", L"A x.wav\n", L"\n", L"A\n", L"S\t11\n", L"S\tx\n",
+             L"C\tyes\n", L"L\tCON\n", L"L\ta|b\n"}) {
         EXPECT_FALSE(startPathsFromHandedOver(junk).has_value()) << junk;
     }
 }

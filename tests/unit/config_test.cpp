@@ -1,5 +1,6 @@
 #include "config/config.h"
 #include "util/files.h"
+#include "run/retry.h"
 
 #include "support/temp_folder.h"
 #include "text/catalogue.h"
@@ -273,6 +274,38 @@ TEST_F(ConfigFile, MembersOfAnotherTypeReadAsEmptyText)
     EXPECT_EQ(configText(AppConfig(), "appkey"), "");
     EXPECT_EQ(configText(AppConfig::array(), "appkey"), "");
     EXPECT_FALSE(fileExists(backup())) << "a usable file is not replaced";
+}
+
+TEST_F(ConfigFile, RetryValuesOutOfRangeReadAsTheirDefaultsAndAreNamed)
+{
+    const struct {
+        std::string bytes;
+        RetryRules rules;
+        std::vector<std::string> outOfRange;
+    } cases[] = {
+        {"{}", {2, 60, 3, 0}, {}},
+        {R"({"queue_retries": 0, "queue_retry_wait_s": 3600, "queue_pause_after_failures": 100, "item_silence_limit_s": 86400})",
+            {0, 3600, 100, 86400}, {}},
+        {R"({"queue_retries": 10, "queue_retry_wait_s": 1, "queue_pause_after_failures": 1, "item_silence_limit_s": 1})",
+            {10, 1, 1, 1}, {}},
+        {R"({"queue_retries": 11, "queue_retry_wait_s": 0, "queue_pause_after_failures": 101, "item_silence_limit_s": 86401})",
+            {2, 60, 3, 0}, {"queue_retries", "queue_retry_wait_s", "queue_pause_after_failures", "item_silence_limit_s"}},
+        {R"({"queue_retries": -1, "queue_retry_wait_s": 2.5, "queue_pause_after_failures": "3", "item_silence_limit_s": null})",
+            {2, 60, 3, 0}, {"queue_retries", "queue_retry_wait_s", "queue_pause_after_failures", "item_silence_limit_s"}},
+        {R"({"queue_retries": 4294967298, "queue_retry_wait_s": 18446744073709551615, "item_silence_limit_s": 0})",
+            {2, 60, 3, 0}, {"queue_retries", "queue_retry_wait_s"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.bytes);
+        writeBytes(path(), test.bytes);
+        const ReadRetryRules read = retryRulesFrom(loadConfigFile(path()));
+        EXPECT_EQ(read.rules.retries, test.rules.retries);
+        EXPECT_EQ(read.rules.waitSeconds, test.rules.waitSeconds);
+        EXPECT_EQ(read.rules.pauseAfterFailures, test.rules.pauseAfterFailures);
+        EXPECT_EQ(read.rules.silenceLimitSeconds, test.rules.silenceLimitSeconds);
+        EXPECT_EQ(read.outOfRange, test.outOfRange);
+        EXPECT_EQ(readBytes(path()), test.bytes) << "the user's values stay as written";
+    }
 }
 
 TEST_F(ConfigFile, SaveSurvivesAReaderThatForbidsReplacingTheFile)
