@@ -244,7 +244,11 @@ void startNextItem()
     }
     pass.currentPath = next->path;
     pass.toRunWaiting -= std::min<size_t>(pass.toRunWaiting, 1);
-    RunRequest request{next->path, runQueue.outputRoot, next->label, runQueue.speakerCount, runQueue.makeClips};
+    // Its own choices where it has them, else the window's at OK; its
+    // output folder as fixed when the pass began.
+    const ItemChoices choices = choicesFor(runQueue, *next);
+    RunRequest request{next->path, next->outputFolder.empty() ? runQueue.outputRoot : next->outputFolder, next->label,
+        choices.speakerCount, choices.makeClips};
     queueEdited();
     // An item that cannot run (its file has gone, its folder name is not
     // allowed, its command line too long) fails with a log line and the
@@ -262,10 +266,12 @@ void startNextItem()
     // Items added while the queue runs (or started unattended) were not
     // checked before it began, and a taken name's number may make it
     // too long.
-    const ClaimedFolder claimed = claimResultFolder(request, pass.typedLabel);
+    const ClaimedFolder claimed =
+        claimResultFolder(request, next->own.label ? *next->own.label : itemLabel(pass.typedLabel, request.inputPath));
     request.label = claimed.label;
     if (!isValidFolderName(request.label)) {
-        failItem(request.inputPath, fillPlaceholder(uiText(pass.typedLabel.empty() ? T_ERR_ITEM_NAME_NO_LABEL : T_ERR_ITEM_NAME),
+        const bool labelled = !pass.typedLabel.empty() || next->own.label;
+        failItem(request.inputPath, fillPlaceholder(uiText(labelled ? T_ERR_ITEM_NAME : T_ERR_ITEM_NAME_NO_LABEL),
             request.inputPath));
         postNextItem();
         return;

@@ -359,7 +359,9 @@ void assignLabels(RunQueue& queue, std::wstring_view typed, const std::vector<st
         if (item.state != ItemState::Waiting) {
             continue;
         }
-        const std::wstring base = itemLabel(item.own.label ? std::wstring_view(*item.own.label) : typed, item.path);
+        // An own label is the result folder's name itself; the typed one
+        // goes before each recording's name.
+        const std::wstring base = item.own.label ? *item.own.label : itemLabel(typed, item.path);
         std::wstring label = base;
         if (!used.insert(pathKey(label)).second) {
             int& number = nextNumber.try_emplace(pathKey(base), 2).first->second;

@@ -158,7 +158,8 @@ std::wstring numberedLabel(std::wstring_view base, int number);
 // Gives the waiting items their labels, so that no two items of the queue
 // (nor a name in taken: result folders of the day that exist already) share
 // one: a later one gets " (2)", " (3)" and so on. Names compare as Windows
-// compares folder names. An item's own label stands in for typed.
+// compares folder names. An item's own label is its name itself (numbered
+// the same way on a clash).
 void assignLabels(RunQueue& queue, std::wstring_view typed, const std::vector<std::wstring>& taken);
 
 // The first waiting item from the top, or none.

@@ -9,12 +9,11 @@
 #include <memory>
 #include <thread>
 
-ClaimedFolder claimResultFolder(const RunRequest& request, const std::wstring& typedLabel)
+ClaimedFolder claimResultFolder(const RunRequest& request, const std::wstring& base)
 {
     const std::wstring date = todayFolderName();
     const std::wstring dateFolder = fullPath(joinPath(request.outputRoot, date));
     createFolderPath(dateFolder);
-    const std::wstring base = itemLabel(typedLabel, request.inputPath);
     ClaimedFolder claimed;
     claimed.label = request.label;
     for (int number = 2; isValidFolderName(claimed.label); ++number) {

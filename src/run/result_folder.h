@@ -12,14 +12,14 @@
 // free name when that one exists by now (made by an item since removed from
 // the list, by another window's queue, by anything after OK), so that two
 // items never write into one folder. A name that is no folder name is never
-// made. typedLabel is the label the queue runs with, the base of numbered
-// names.
+// made. base is the name before any number: the item's own label, or the
+// typed label joined to the recording's name.
 struct ClaimedFolder {
     std::wstring label;
     std::wstring folder; // as the log names it
     bool made = false;   // false when it is no folder name or could not be made
 };
-ClaimedFolder claimResultFolder(const RunRequest& request, const std::wstring& typedLabel);
+ClaimedFolder claimResultFolder(const RunRequest& request, const std::wstring& base);
 
 // Creates the folder if it is missing and opens it in the file manager, on
 // a thread of its own: the shell may take many seconds. When it is not a
