@@ -130,6 +130,33 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"命令行中 {0} 后缺少值。未开始处理。", // T_ERR_ARG_MISSING
         L"预计还需约 {0} 小时 {1} 分钟", // T_TIME_LEFT_HOURS
         L"预计还需约 {0} 分钟", // T_TIME_LEFT_MINUTES
+        L"失败（第 {0} 次，共 {1} 次），稍后重试", // T_STATE_AGAIN_LATER
+        L"{0} 处理失败（第 {1} 次，共 {2} 次）；稍后将重试。", // T_LOG_TRIED_AGAIN_LATER
+        L"连续失败 {0} 次：队列暂停到 {1}，然后再试。", // T_LOG_PAUSED
+        L"暂停结束：队列继续。", // T_LOG_PAUSE_OVER
+        L"Windows 报告已重新连接到互联网：暂停提前结束。", // T_LOG_NETWORK_BACK
+        L"连续失败 {0} 次：请检查网络或账号", // T_LOG_OUTAGE_ENDS
+        L"暂停到 {0}", // T_TITLE_PAUSED
+        L"立即重试(&Y)", // T_MENU_TRY_NOW
+        L"失败后重试次数(&R)", // T_MENU_RETRIES
+        L"不重试(&N)", // T_MENU_NO_RETRIES
+        L"结束长时间无输出的处理(&E)", // T_MENU_SILENCE
+        L"从不(&N)", // T_MENU_SILENCE_NEVER
+        L"{0} 分钟", // T_MENU_MINUTES
+        L"{0} 小时", // T_MENU_HOURS
+        L"处理程序已 {0} 秒没有任何输出，已将其结束。", // T_LOG_SILENCE_ENDED
+        L"{1} 中的 {0} 超出范围；已改用默认值。", // T_LOG_SETTING_OUT_OF_RANGE
+        L"Windows 结束会话后，本程序已返回：队列继续，等待中的录音：{0}。", // T_LOG_RETURNED
+        L"Windows 没有结束会话：队列继续。", // T_LOG_SESSION_GOES_ON
+        L"计算机正在使用电池：Windows 可能会在队列处理期间让它进入睡眠。请接通电源，以便队列继续。", // T_LOG_ON_BATTERY
+        L"已请求 Windows 进入睡眠。", // T_LOG_ASKED_SLEEP
+        L"已请求 Windows 关机。", // T_LOG_ASKED_SHUT_DOWN
+        L"Windows 拒绝了请求：{0}（代码 {1}）。计算机保持开启。", // T_LOG_WHEN_DONE_FAILED
+        L"找不到录音：{0}", // T_LOG_RECORDING_NOT_FOUND
+        L"找不到录音", // T_RESULT_NOT_FOUND
+        L"日志文件 {0} 未能完整写入（磁盘可能已满）。", // T_LOG_LOG_FILE_INCOMPLETE
+        L"日志文件不完整", // T_RESULT_LOG_INCOMPLETE
+        L"队列结束：完成 {0} 个（其中 {1} 个为重试后完成），失败 {2} 个（其中 {3} 个已用完重试次数），取消 {4} 个，未处理 {5} 个。", // T_LOG_QUEUE_SUMMARY_TRIES
     },
     // English ("en")
     {
@@ -256,6 +283,33 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"The command line gives no value after {0}. Nothing was started.", // T_ERR_ARG_MISSING
         L"about {0} h {1} min left", // T_TIME_LEFT_HOURS
         L"about {0} min left", // T_TIME_LEFT_MINUTES
+        L"Failed ({0} of {1} tries), again later", // T_STATE_AGAIN_LATER
+        L"{0} failed ({1} of {2} tries); it is tried again later.", // T_LOG_TRIED_AGAIN_LATER
+        L"{0} failures in a row: the queue pauses until {1}, then tries again.", // T_LOG_PAUSED
+        L"The pause is over: the queue goes on.", // T_LOG_PAUSE_OVER
+        L"Windows reports the Internet is back: the pause ends early.", // T_LOG_NETWORK_BACK
+        L"{0} failures in a row: check the network or the account", // T_LOG_OUTAGE_ENDS
+        L"paused until {0}", // T_TITLE_PAUSED
+        L"Try now(&Y)", // T_MENU_TRY_NOW
+        L"Tries after a failure(&R)", // T_MENU_RETRIES
+        L"None(&N)", // T_MENU_NO_RETRIES
+        L"End a silent engine after(&E)", // T_MENU_SILENCE
+        L"Never(&N)", // T_MENU_SILENCE_NEVER
+        L"{0} min", // T_MENU_MINUTES
+        L"{0} h", // T_MENU_HOURS
+        L"The processing program printed nothing for {0} seconds and was ended.", // T_LOG_SILENCE_ENDED
+        L"{0} in {1} is out of range; its default is used.", // T_LOG_SETTING_OUT_OF_RANGE
+        L"Back after Windows ended the session: the queue goes on; waiting: {0}.", // T_LOG_RETURNED
+        L"Windows did not end the session: the queue goes on.", // T_LOG_SESSION_GOES_ON
+        L"The computer runs on battery: Windows may let it sleep during the queue. Plug it in to keep the queue going.", // T_LOG_ON_BATTERY
+        L"Asked Windows to sleep.", // T_LOG_ASKED_SLEEP
+        L"Asked Windows to shut down.", // T_LOG_ASKED_SHUT_DOWN
+        L"Windows refused: {0} (code {1}). The computer stays on.", // T_LOG_WHEN_DONE_FAILED
+        L"Recording not found: {0}", // T_LOG_RECORDING_NOT_FOUND
+        L"recording not found", // T_RESULT_NOT_FOUND
+        L"The log file {0} could not be written whole (the disk may be full).", // T_LOG_LOG_FILE_INCOMPLETE
+        L"log file incomplete", // T_RESULT_LOG_INCOMPLETE
+        L"Queue finished: {0} done ({1} on a later try), {2} failed ({3} after their last try), {4} cancelled, {5} not run.", // T_LOG_QUEUE_SUMMARY_TRIES
     },
     // Japanese ("ja")
     {
@@ -382,6 +436,33 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"コマンドラインの {0} の後に値がありません。処理は開始していません。", // T_ERR_ARG_MISSING
         L"残り約 {0} 時間 {1} 分", // T_TIME_LEFT_HOURS
         L"残り約 {0} 分", // T_TIME_LEFT_MINUTES
+        L"失敗（{0}/{1} 回目）、後で再試行", // T_STATE_AGAIN_LATER
+        L"{0} の処理に失敗しました（{1}/{2} 回目）。後で再試行します。", // T_LOG_TRIED_AGAIN_LATER
+        L"{0} 回続けて失敗しました。キューは {1} まで一時停止し、その後再試行します。", // T_LOG_PAUSED
+        L"一時停止が終わりました。キューを続行します。", // T_LOG_PAUSE_OVER
+        L"Windows がインターネット接続の回復を報告しました。一時停止を早めに終えます。", // T_LOG_NETWORK_BACK
+        L"{0} 回続けて失敗しました。ネットワークまたはアカウントを確認してください", // T_LOG_OUTAGE_ENDS
+        L"{0} まで一時停止", // T_TITLE_PAUSED
+        L"今すぐ再試行(&Y)", // T_MENU_TRY_NOW
+        L"失敗後の再試行回数(&R)", // T_MENU_RETRIES
+        L"再試行しない(&N)", // T_MENU_NO_RETRIES
+        L"出力のない処理を終了するまで(&E)", // T_MENU_SILENCE
+        L"終了しない(&N)", // T_MENU_SILENCE_NEVER
+        L"{0} 分", // T_MENU_MINUTES
+        L"{0} 時間", // T_MENU_HOURS
+        L"処理プログラムが {0} 秒間何も出力しなかったため、終了しました。", // T_LOG_SILENCE_ENDED
+        L"{1} の {0} が範囲外です。既定値を使います。", // T_LOG_SETTING_OUT_OF_RANGE
+        L"Windows がセッションを終了した後に戻りました。キューを続行します。待機中: {0}。", // T_LOG_RETURNED
+        L"Windows はセッションを終了しませんでした。キューを続行します。", // T_LOG_SESSION_GOES_ON
+        L"コンピューターはバッテリーで動作しています。キューの処理中に Windows がスリープさせることがあります。キューを続けるには電源に接続してください。", // T_LOG_ON_BATTERY
+        L"Windows にスリープを要求しました。", // T_LOG_ASKED_SLEEP
+        L"Windows にシャットダウンを要求しました。", // T_LOG_ASKED_SHUT_DOWN
+        L"Windows が要求を拒否しました: {0}（コード {1}）。コンピューターは起動したままです。", // T_LOG_WHEN_DONE_FAILED
+        L"録音が見つかりません: {0}", // T_LOG_RECORDING_NOT_FOUND
+        L"録音が見つかりません", // T_RESULT_NOT_FOUND
+        L"ログ ファイル {0} をすべて書き込めませんでした（ディスクがいっぱいの可能性があります）。", // T_LOG_LOG_FILE_INCOMPLETE
+        L"ログ ファイルが不完全", // T_RESULT_LOG_INCOMPLETE
+        L"キュー終了: 完了 {0} 件（うち再試行で完了 {1} 件）、失敗 {2} 件（うち再試行をすべて使い切ったもの {3} 件）、キャンセル {4} 件、未処理 {5} 件。", // T_LOG_QUEUE_SUMMARY_TRIES
     },
     // Korean ("ko")
     {
@@ -508,6 +589,33 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"명령줄의 {0} 뒤에 값이 없습니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_MISSING
         L"약 {0}시간 {1}분 남음", // T_TIME_LEFT_HOURS
         L"약 {0}분 남음", // T_TIME_LEFT_MINUTES
+        L"실패({1}회 중 {0}회), 나중에 다시 시도", // T_STATE_AGAIN_LATER
+        L"{0} 처리에 실패했습니다({2}회 중 {1}회). 나중에 다시 시도합니다.", // T_LOG_TRIED_AGAIN_LATER
+        L"연속 {0}회 실패했습니다. 대기열이 {1}까지 일시 중지된 후 다시 시도합니다.", // T_LOG_PAUSED
+        L"일시 중지가 끝났습니다. 대기열이 계속됩니다.", // T_LOG_PAUSE_OVER
+        L"Windows에서 인터넷 연결이 복구되었다고 보고했습니다. 일시 중지를 일찍 끝냅니다.", // T_LOG_NETWORK_BACK
+        L"연속 {0}회 실패했습니다. 네트워크 또는 계정을 확인하세요", // T_LOG_OUTAGE_ENDS
+        L"{0}까지 일시 중지", // T_TITLE_PAUSED
+        L"지금 다시 시도(&Y)", // T_MENU_TRY_NOW
+        L"실패 후 다시 시도 횟수(&R)", // T_MENU_RETRIES
+        L"다시 시도 안 함(&N)", // T_MENU_NO_RETRIES
+        L"출력이 없는 처리 종료 시간(&E)", // T_MENU_SILENCE
+        L"안 함(&N)", // T_MENU_SILENCE_NEVER
+        L"{0}분", // T_MENU_MINUTES
+        L"{0}시간", // T_MENU_HOURS
+        L"처리 프로그램이 {0}초 동안 아무것도 출력하지 않아 종료했습니다.", // T_LOG_SILENCE_ENDED
+        L"{1}의 {0} 값이 범위를 벗어났습니다. 기본값을 사용합니다.", // T_LOG_SETTING_OUT_OF_RANGE
+        L"Windows가 세션을 끝낸 후 다시 돌아왔습니다. 대기열이 계속됩니다. 대기 중: {0}.", // T_LOG_RETURNED
+        L"Windows가 세션을 끝내지 않았습니다. 대기열이 계속됩니다.", // T_LOG_SESSION_GOES_ON
+        L"컴퓨터가 배터리로 작동 중입니다. 대기열 처리 중에 Windows가 절전 모드로 전환할 수 있습니다. 대기열을 계속하려면 전원을 연결하세요.", // T_LOG_ON_BATTERY
+        L"Windows에 절전 모드를 요청했습니다.", // T_LOG_ASKED_SLEEP
+        L"Windows에 시스템 종료를 요청했습니다.", // T_LOG_ASKED_SHUT_DOWN
+        L"Windows가 요청을 거부했습니다: {0}(코드 {1}). 컴퓨터가 켜진 상태로 유지됩니다.", // T_LOG_WHEN_DONE_FAILED
+        L"녹음을 찾을 수 없습니다: {0}", // T_LOG_RECORDING_NOT_FOUND
+        L"녹음을 찾을 수 없음", // T_RESULT_NOT_FOUND
+        L"로그 파일 {0}을(를) 모두 쓰지 못했습니다(디스크가 가득 찼을 수 있음).", // T_LOG_LOG_FILE_INCOMPLETE
+        L"로그 파일 불완전", // T_RESULT_LOG_INCOMPLETE
+        L"대기열 완료: 완료 {0}개(다시 시도해서 완료 {1}개), 실패 {2}개(마지막 시도 후 실패 {3}개), 취소 {4}개, 처리 안 함 {5}개.", // T_LOG_QUEUE_SUMMARY_TRIES
     },
     // German ("de")
     {
@@ -634,6 +742,33 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"Die Befehlszeile gibt nach {0} keinen Wert an. Es wurde nichts gestartet.", // T_ERR_ARG_MISSING
         L"noch etwa {0} Std. {1} Min.", // T_TIME_LEFT_HOURS
         L"noch etwa {0} Min.", // T_TIME_LEFT_MINUTES
+        L"Fehlgeschlagen ({0} von {1} Versuchen), später erneut", // T_STATE_AGAIN_LATER
+        L"{0} ist fehlgeschlagen ({1} von {2} Versuchen); sie wird später erneut versucht.", // T_LOG_TRIED_AGAIN_LATER
+        L"{0} Fehlschläge in Folge: Die Warteschlange pausiert bis {1} und versucht es dann erneut.", // T_LOG_PAUSED
+        L"Die Pause ist vorbei: Die Warteschlange läuft weiter.", // T_LOG_PAUSE_OVER
+        L"Windows meldet, dass das Internet wieder erreichbar ist: Die Pause endet früher.", // T_LOG_NETWORK_BACK
+        L"{0} Fehlschläge in Folge: Prüfen Sie das Netzwerk oder das Konto", // T_LOG_OUTAGE_ENDS
+        L"Pause bis {0}", // T_TITLE_PAUSED
+        L"Jetzt versuchen(&Y)", // T_MENU_TRY_NOW
+        L"Versuche nach einem Fehlschlag(&R)", // T_MENU_RETRIES
+        L"Keine(&N)", // T_MENU_NO_RETRIES
+        L"Stumme Verarbeitung beenden nach(&E)", // T_MENU_SILENCE
+        L"Nie(&N)", // T_MENU_SILENCE_NEVER
+        L"{0} Min.", // T_MENU_MINUTES
+        L"{0} Std.", // T_MENU_HOURS
+        L"Das Verarbeitungsprogramm hat {0} Sekunden lang nichts ausgegeben und wurde beendet.", // T_LOG_SILENCE_ENDED
+        L"{0} in {1} liegt außerhalb des Bereichs; der Standardwert wird verwendet.", // T_LOG_SETTING_OUT_OF_RANGE
+        L"Zurück, nachdem Windows die Sitzung beendet hat: Die Warteschlange läuft weiter; wartend: {0}.", // T_LOG_RETURNED
+        L"Windows hat die Sitzung nicht beendet: Die Warteschlange läuft weiter.", // T_LOG_SESSION_GOES_ON
+        L"Der Computer läuft mit Akku: Windows kann ihn während der Warteschlange in den Energiesparmodus versetzen. Schließen Sie ihn an, damit die Warteschlange weiterläuft.", // T_LOG_ON_BATTERY
+        L"Windows wurde gebeten, in den Energiesparmodus zu wechseln.", // T_LOG_ASKED_SLEEP
+        L"Windows wurde gebeten, herunterzufahren.", // T_LOG_ASKED_SHUT_DOWN
+        L"Windows hat abgelehnt: {0} (Code {1}). Der Computer bleibt an.", // T_LOG_WHEN_DONE_FAILED
+        L"Aufnahme nicht gefunden: {0}", // T_LOG_RECORDING_NOT_FOUND
+        L"Aufnahme nicht gefunden", // T_RESULT_NOT_FOUND
+        L"Die Protokolldatei {0} konnte nicht vollständig geschrieben werden (der Datenträger ist vielleicht voll).", // T_LOG_LOG_FILE_INCOMPLETE
+        L"Protokolldatei unvollständig", // T_RESULT_LOG_INCOMPLETE
+        L"Warteschlange beendet: {0} fertig ({1} bei einem späteren Versuch), {2} fehlgeschlagen ({3} nach dem letzten Versuch), {4} abgebrochen, {5} nicht verarbeitet.", // T_LOG_QUEUE_SUMMARY_TRIES
     },
     // French ("fr")
     {
@@ -760,6 +895,33 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"La ligne de commande ne donne aucune valeur après {0}. Rien n'a été lancé.", // T_ERR_ARG_MISSING
         L"environ {0} h {1} min restantes", // T_TIME_LEFT_HOURS
         L"environ {0} min restantes", // T_TIME_LEFT_MINUTES
+        L"Échec ({0} essai(s) sur {1}), nouvel essai plus tard", // T_STATE_AGAIN_LATER
+        L"{0} a échoué ({1} essai(s) sur {2}) ; nouvel essai plus tard.", // T_LOG_TRIED_AGAIN_LATER
+        L"{0} échecs de suite : la file d'attente fait une pause jusqu'à {1}, puis réessaie.", // T_LOG_PAUSED
+        L"La pause est terminée : la file d'attente reprend.", // T_LOG_PAUSE_OVER
+        L"Windows signale que l'accès à Internet est rétabli : la pause se termine plus tôt.", // T_LOG_NETWORK_BACK
+        L"{0} échecs de suite : vérifiez le réseau ou le compte", // T_LOG_OUTAGE_ENDS
+        L"en pause jusqu'à {0}", // T_TITLE_PAUSED
+        L"Réessayer maintenant(&Y)", // T_MENU_TRY_NOW
+        L"Essais après un échec(&R)", // T_MENU_RETRIES
+        L"Aucun(&N)", // T_MENU_NO_RETRIES
+        L"Arrêter un traitement muet après(&E)", // T_MENU_SILENCE
+        L"Jamais(&N)", // T_MENU_SILENCE_NEVER
+        L"{0} min", // T_MENU_MINUTES
+        L"{0} h", // T_MENU_HOURS
+        L"Le programme de traitement n'a rien affiché pendant {0} secondes et a été arrêté.", // T_LOG_SILENCE_ENDED
+        L"{0} dans {1} est hors limites ; la valeur par défaut est utilisée.", // T_LOG_SETTING_OUT_OF_RANGE
+        L"De retour après la fin de session Windows : la file d'attente reprend ; en attente : {0}.", // T_LOG_RETURNED
+        L"Windows n'a pas fermé la session : la file d'attente reprend.", // T_LOG_SESSION_GOES_ON
+        L"L'ordinateur fonctionne sur batterie : Windows peut le mettre en veille pendant la file d'attente. Branchez-le pour que la file d'attente continue.", // T_LOG_ON_BATTERY
+        L"Mise en veille demandée à Windows.", // T_LOG_ASKED_SLEEP
+        L"Arrêt demandé à Windows.", // T_LOG_ASKED_SHUT_DOWN
+        L"Windows a refusé : {0} (code {1}). L'ordinateur reste allumé.", // T_LOG_WHEN_DONE_FAILED
+        L"Enregistrement introuvable : {0}", // T_LOG_RECORDING_NOT_FOUND
+        L"enregistrement introuvable", // T_RESULT_NOT_FOUND
+        L"Le fichier journal {0} n'a pas pu être écrit entièrement (le disque est peut-être plein).", // T_LOG_LOG_FILE_INCOMPLETE
+        L"fichier journal incomplet", // T_RESULT_LOG_INCOMPLETE
+        L"File d'attente terminée : {0} terminé(s) ({1} lors d'un essai suivant), {2} en échec ({3} après leur dernier essai), {4} annulé(s), {5} non traité(s).", // T_LOG_QUEUE_SUMMARY_TRIES
     },
 };
 

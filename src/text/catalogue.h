@@ -137,6 +137,33 @@ enum TextId : int {
     T_ERR_ARG_MISSING = 120,  // "{0}" takes the option that lacks its value
     T_TIME_LEFT_HOURS = 121,  // "{0}" hours, "{1}" minutes: an estimate of the time a queue still needs
     T_TIME_LEFT_MINUTES = 122,  // "{0}" minutes: the same, under an hour
+    T_STATE_AGAIN_LATER = 123,  // "{0}" tries failed of "{1}"
+    T_LOG_TRIED_AGAIN_LATER = 124,  // "{0}" the recording, "{1}" tries failed, "{2}" tries in all
+    T_LOG_PAUSED = 125,  // "{0}" failures in a row, "{1}" the time the pause ends
+    T_LOG_PAUSE_OVER = 126,
+    T_LOG_NETWORK_BACK = 127,
+    T_LOG_OUTAGE_ENDS = 128,  // "{0}" failures in a row: the pass ends, the rest waits
+    T_TITLE_PAUSED = 129,  // "{0}" the time the pause ends, in the title
+    T_MENU_TRY_NOW = 130,
+    T_MENU_RETRIES = 131,
+    T_MENU_NO_RETRIES = 132,
+    T_MENU_SILENCE = 133,
+    T_MENU_SILENCE_NEVER = 134,
+    T_MENU_MINUTES = 135,  // "{0}" minutes, a menu item
+    T_MENU_HOURS = 136,  // "{0}" hours, a menu item
+    T_LOG_SILENCE_ENDED = 137,  // "{0}" seconds without output
+    T_LOG_SETTING_OUT_OF_RANGE = 138,  // "{0}" the member, "{1}" the settings file
+    T_LOG_RETURNED = 139,  // "{0}" recordings waiting
+    T_LOG_SESSION_GOES_ON = 140,
+    T_LOG_ON_BATTERY = 141,
+    T_LOG_ASKED_SLEEP = 142,
+    T_LOG_ASKED_SHUT_DOWN = 143,
+    T_LOG_WHEN_DONE_FAILED = 144,  // "{0}" the reason, "{1}" the error code
+    T_LOG_RECORDING_NOT_FOUND = 145,  // "{0}" the recording
+    T_RESULT_NOT_FOUND = 146,
+    T_LOG_LOG_FILE_INCOMPLETE = 147,  // "{0}" the log file
+    T_RESULT_LOG_INCOMPLETE = 148,
+    T_LOG_QUEUE_SUMMARY_TRIES = 149,  // "{0}" done, "{1}" of them on a later try, "{2}" failed, "{3}" of them after their last try, "{4}" cancelled, "{5}" not run
     TEXT_COUNT
 };
 
