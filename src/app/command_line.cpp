@@ -51,6 +51,9 @@ std::wstring handedOverText(const StartPaths& paths)
     if (paths.resume) {
         add(L'R', L"resume");
     }
+    if (!paths.handOverId.empty()) {
+        add(L'I', paths.handOverId);
+    }
     return text;
 }
 
@@ -80,6 +83,9 @@ std::optional<StartPaths> startPathsFromHandedOver(std::wstring_view text)
             break;
         case L'R':
             paths.resume = true;
+            break;
+        case L'I':
+            paths.handOverId = value;
             break;
         default:
             return std::nullopt;

@@ -23,6 +23,9 @@ struct StartPaths {
     std::optional<WhenDone> whenDone;
     // --new-window: a window of its own even while another is open.
     bool newWindow = false;
+    // Names one hand-over, so that a window takes it once however often it
+    // is sent (a send that timed out may still be delivered).
+    std::wstring handOverId;
 };
 
 // Arguments as the platform splits them, argument 0 being the program. An
@@ -37,7 +40,7 @@ StartPaths startPathsFromCommandLine(const wchar_t* commandLine);
 // What a start hands the open window of its installation (WM_COPYDATA with
 // HANDED_OVER_DATA): one record a line, a letter, a tab and a value: A
 // --autostart path, P a path only to add, W the --when-done choice, R
-// --resume. Paths
+// --resume, I the hand-over's id. Paths
 // are made full by the sender: the window's current folder is another.
 constexpr ULONG_PTR HANDED_OVER_DATA = 0x5A554531; // "ZUE1"
 std::wstring handedOverText(const StartPaths& paths);
