@@ -103,6 +103,11 @@ UniqueHandle waitForStartTurn()
     UniqueHandle turn;
     for (;;) {
         turn.reset(CreateMutexW(security != nullptr ? &attributes : nullptr, FALSE, name));
+        if (turn == nullptr && security != nullptr && GetLastError() != ERROR_ACCESS_DENIED) {
+            // A label this start may not set (a Low one's): the default
+            // security still lets the starts of its own level take turns.
+            turn.reset(CreateMutexW(nullptr, FALSE, name));
+        }
         // Denied: a start of another integrity (an elevated one, or one
         // from before the mutex had its label) holds it. It is held all
         // the same, and goes once that start has its window or has ended.
