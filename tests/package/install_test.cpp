@@ -2,6 +2,7 @@
 // feeding the open window, an upgrade in place, uninstall. The packages
 // come from the build (INSTALLER_MSI, INSTALLER_NEXT_MSI, and
 // INSTALLER_REBUILT_MSI: the first one's version built again).
+#include "app/ids.h"
 #include "e2e/frontend_driver.h"
 #include "support/message_boxes.h"
 #include "support/temp_folder.h"
@@ -162,6 +163,40 @@ std::vector<HWND> programWindows()
     return found;
 }
 
+void removeTree(const std::wstring& path)
+{
+    SHFILEOPSTRUCTW removal = {};
+    const std::wstring doubleNulled = path + std::wstring(2, L'\0');
+    removal.wFunc = FO_DELETE;
+    removal.pFrom = doubleNulled.c_str();
+    removal.fFlags = FOF_NO_UI;
+    SHFileOperationW(&removal);
+}
+
+// Starts the program as Explorer or the Start menu would, in the working
+// folder given, and waits for its window; the process, or none.
+UniqueHandle startIn(const std::wstring& program, const std::wstring& arguments, const std::wstring& workingFolder,
+    HWND& window)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    std::wstring commandLine = inQuotes(program) + arguments;
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+            workingFolder.c_str(), &startup, &started)) {
+        return nullptr;
+    }
+    CloseHandle(started.hThread);
+    UniqueHandle process(started.hProcess);
+    window = nullptr;
+    const bool shown = waitUntil([&] {
+        const std::vector<HWND> windows = programWindows();
+        window = windows.empty() ? nullptr : windows.front();
+        return window != nullptr && processOf(window) == started.dwProcessId;
+    }, 30000);
+    return shown ? std::move(process) : nullptr;
+}
+
 } // namespace
 
 TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCleanly)
@@ -180,12 +215,10 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
     msiexec(L"/x", next);
     msiexec(L"/x", rebuilt);
     msiexec(L"/x", package);
-    SHFILEOPSTRUCTW removal = {};
-    const std::wstring doubleNulled = folder + std::wstring(2, L'\0');
-    removal.wFunc = FO_DELETE;
-    removal.pFrom = doubleNulled.c_str();
-    removal.fFlags = FOF_NO_UI;
-    SHFileOperationW(&removal);
+    removeTree(folder);
+    const std::wstring results = knownFolder(FOLDERID_Documents) + L"\\outputs\\" + todayFolder();
+    removeTree(results + L"\\three");
+    removeTree(results + L"\\four");
 
     // Without administrator rights, into the user's own programs folder.
     ASSERT_EQ(msiexec(L"/i", package), 0);
@@ -213,37 +246,75 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
     EXPECT_EQ(kindsWithVerb(), std::vector<std::wstring>(verbOn.begin() + 1, verbOn.end()));
     EXPECT_FALSE(registryKeyExists(L"Software\\Classes\\SystemFileAssociations\\audio\\" + std::wstring(VERB_KEY)));
 
-    // The program runs from there; files of the user's own sit beside it.
-    writeBytes(folder + L"\\aliyun_config.json", "{\"access_key_id\": \"kept\", \"ui_lang\": \"en\"}");
+    // The program runs from there; files of the user's own sit beside it
+    // (the engine is the user's to put there).
+    const std::string config = englishConfig();
+    writeBytes(folder + L"\\aliyun_config.json", config);
+    ASSERT_TRUE(CopyFileW((parentDirectory(executableDirectory()) + L"\\bin\\vuruzuz_odurevazu.exe").c_str(),
+        (folder + L"\\vuruzuz_odurevazu.exe").c_str(), FALSE));
+    SetEnvironmentVariableW(L"STANDIN_DELAY_MS", L"0");
     TempFolder talks;
-    writeBytes(talks.file(L"one.wav"), "RIFF");
-    writeBytes(talks.file(L"two.mp4"), "RIFF");
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started = {};
-    std::wstring commandLine = inQuotes(program);
-    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-        &startup, &started));
-    CloseHandle(started.hThread);
-    const UniqueHandle opened(started.hProcess);
-    HWND window = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        const std::vector<HWND> windows = programWindows();
-        window = windows.empty() ? nullptr : windows.front();
-        return window != nullptr && processOf(window) == started.dwProcessId;
-    }, 30000));
+    for (const wchar_t* name : {L"one.wav", L"two.mp4", L"three.wav", L"four.wav"}) {
+        writeBytes(talks.file(name), "RIFF");
+    }
+    const std::wstring verbCommand = registryText(
+        L"Software\\Classes\\SystemFileAssociations\\.wav\\" + std::wstring(VERB_KEY) + L"\\command", nullptr);
+    const std::wstring verbArguments = verbCommand.substr(inQuotes(program).size());
 
-    // Explorer's verb on a selection of two while the window is open: one
-    // command line (MultiSelectModel=Player), handed to that window.
-    std::wstring verb = registryText(L"Software\\Classes\\SystemFileAssociations\\.wav\\" + std::wstring(VERB_KEY)
-            + L"\\command", nullptr);
+    // The verb with no window open, in the recording's folder as Explorer
+    // starts it: the single file joins the (empty) list, not the input
+    // field, and its results go to Documents.
+    HWND window = nullptr;
+    {
+        std::wstring arguments = verbArguments;
+        arguments.replace(arguments.find(L"%1"), 2, talks.file(L"three.wav"));
+        const UniqueHandle started = startIn(program, arguments, talks.path(), window);
+        ASSERT_NE(started, nullptr);
+        EXPECT_TRUE(waitUntil([&] {
+            const std::vector<std::vector<std::wstring>> rows = queueRowsOf(window, started.get());
+            return rows.size() == 1 && rows[0][0] == L"three.wav" && rows[0][1] == L"Waiting";
+        }, 30000)) << "in the list";
+        wchar_t input[MAX_PATH] = {};
+        GetWindowTextW(GetDlgItem(window, IDC_EDIT_INPUT), input, MAX_PATH);
+        EXPECT_NE(input, talks.file(L"three.wav")) << "never the input field";
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_BTN_OK, BN_CLICKED), 0);
+        EXPECT_TRUE(waitUntil([&] {
+            const std::vector<std::vector<std::wstring>> rows = queueRowsOf(window, started.get());
+            return rows.size() == 1 && rows[0][1] == L"Done" && IsWindowEnabled(GetDlgItem(window, IDC_BTN_OK));
+        }, 30000));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_EQ(WaitForSingleObject(started.get(), 30000), WAIT_OBJECT_0);
+    }
+    // A start in the installation's folder, as the Start menu's shortcut
+    // makes it: its results go to the same folder.
+    {
+        const UniqueHandle started = startIn(program, L" --autostart " + inQuotes(talks.file(L"four.wav")), folder, window);
+        ASSERT_NE(started, nullptr);
+        EXPECT_TRUE(waitUntil([&] {
+            return fileExists(results + L"\\four\\stand-in-result.json") && IsWindowEnabled(GetDlgItem(window, IDC_BTN_OK));
+        }, 30000));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_EQ(WaitForSingleObject(started.get(), 30000), WAIT_OBJECT_0);
+    }
+    EXPECT_TRUE(fileExists(results + L"\\three\\stand-in-result.json"));
+    EXPECT_FALSE(fileExists(talks.file(L"outputs"))) << "never the working folder";
+    EXPECT_FALSE(fileExists(folder + L"\\outputs"));
+    removeTree(results + L"\\three");
+    removeTree(results + L"\\four");
+
+    // The Start menu's entry, then Explorer's verb on a selection of two
+    // while the window is open: one command line (MultiSelectModel=Player),
+    // handed to that window.
+    const UniqueHandle opened = startIn(program, L"", folder, window);
+    ASSERT_NE(opened, nullptr);
+    std::wstring verb = verbCommand;
     verb.replace(verb.find(L"%1"), 2, talks.file(L"one.wav"));
     verb += L" " + inQuotes(talks.file(L"two.mp4"));
     EXPECT_EQ(runToExit(verb, 30000), 0);
     EXPECT_TRUE(waitUntil([&] {
         const std::vector<std::vector<std::wstring>> rows = queueRowsOf(window, opened.get());
-        return rows.size() == 2 && rows[0][0] == L"one.wav" && rows[1][0] == L"two.mp4" && rows[0][1] == L"Waiting";
-    }, 30000)) << "both in the open window, added and not started";
+        return rows.size() == 3 && rows[1][0] == L"one.wav" && rows[2][0] == L"two.mp4" && rows[1][1] == L"Waiting";
+    }, 30000)) << "both in the open window, after the one that ran, added and not started";
     EXPECT_EQ(programWindows().size(), 1u) << "no second window";
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(opened.get(), 30000), WAIT_OBJECT_0);
@@ -254,6 +325,7 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
     writeBytes(folder + L"\\logs\\a run.log", "x");
     CreateDirectoryW((folder + L"\\outputs").c_str(), nullptr);
     writeBytes(folder + L"\\outputs\\result.txt", "x");
+    const std::string configKept = readBytes(folder + L"\\aliyun_config.json"); // as the program left it
     const std::wstring firstProduct = installedProductCode();
     ASSERT_EQ(msiexec(L"/i", rebuilt), 0);
     EXPECT_EQ(installedCount(), 1);
@@ -261,7 +333,7 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
     EXPECT_EQ(installed(INSTALLPROPERTY_VERSIONSTRING), versionOf(package));
     EXPECT_TRUE(fileExists(program));
     EXPECT_TRUE(fileExists(shortcut));
-    EXPECT_EQ(readBytes(folder + L"\\aliyun_config.json"), "{\"access_key_id\": \"kept\", \"ui_lang\": \"en\"}");
+    EXPECT_EQ(readBytes(folder + L"\\aliyun_config.json"), configKept);
     EXPECT_TRUE(fileExists(folder + L"\\logs\\a run.log"));
 
     // A newer version replaces the older in place and keeps the user's files.
@@ -270,7 +342,7 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
     EXPECT_EQ(installed(INSTALLPROPERTY_VERSIONSTRING), versionOf(next));
     EXPECT_NE(versionOf(next), versionOf(package));
     EXPECT_TRUE(fileExists(program));
-    EXPECT_EQ(readBytes(folder + L"\\aliyun_config.json"), "{\"access_key_id\": \"kept\", \"ui_lang\": \"en\"}");
+    EXPECT_EQ(readBytes(folder + L"\\aliyun_config.json"), configKept);
     EXPECT_TRUE(fileExists(folder + L"\\queue.json"));
 
     // Uninstalling removes what it installed and nothing the program made.
