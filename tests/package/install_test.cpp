@@ -2,6 +2,7 @@
 // feeding the open window, an upgrade in place, uninstall. The packages
 // come from the build (INSTALLER_MSI, INSTALLER_NEXT_MSI, and
 // INSTALLER_REBUILT_MSI: the first one's version built again).
+#include "app/com_verb.h"
 #include "app/ids.h"
 #include "e2e/frontend_driver.h"
 #include "support/message_boxes.h"
@@ -14,12 +15,15 @@
 #include <msi.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,6 +165,47 @@ std::vector<HWND> programWindows()
         }
     }
     return found;
+}
+
+std::wstring guidText(const GUID& id)
+{
+    wchar_t text[64] = {};
+    StringFromGUID2(id, text, 64);
+    return text;
+}
+
+// Whether another process can call the interface: a proxy is registered.
+bool interfaceMarshals(REFIID id)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, (L"Interface\\" + guidText(id) + L"\\ProxyStubClsid32").c_str(), 0, KEY_READ,
+            &key)
+        != ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
+// The selection as Explorer hands it to a verb.
+IShellItemArray* itemsOf(const std::vector<std::wstring>& paths)
+{
+    std::vector<PIDLIST_ABSOLUTE> lists;
+    for (const std::wstring& path : paths) {
+        if (PIDLIST_ABSOLUTE list = ILCreateFromPathW(path.c_str())) {
+            lists.push_back(list);
+        }
+    }
+    std::vector<PCIDLIST_ABSOLUTE> constant(lists.begin(), lists.end());
+    IShellItemArray* items = nullptr;
+    if (lists.size() != paths.size()
+        || FAILED(SHCreateShellItemArrayFromIDLists(static_cast<UINT>(constant.size()), constant.data(), &items))) {
+        items = nullptr;
+    }
+    for (PIDLIST_ABSOLUTE list : lists) {
+        ILFree(list);
+    }
+    return items;
 }
 
 void removeTree(const std::wstring& path)
@@ -316,6 +361,86 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
         return rows.size() == 3 && rows[1][0] == L"one.wav" && rows[2][0] == L"two.mp4" && rows[1][1] == L"Waiting";
     }, 30000)) << "both in the open window, after the one that ran, added and not started";
     EXPECT_EQ(programWindows().size(), 1u) << "no second window";
+
+    // The verb as Explorer calls it: its COM object, started by COM from
+    // the registration, gets the whole selection in one call (30, then
+    // 150, more than a command-line verb is offered for) and hands it to
+    // the open window, in the order Explorer shows the names.
+    EXPECT_EQ(registryText(L"Software\\Classes\\CLSID\\" + guidText(CLSID_QUEUE_VERB) + L"\\LocalServer32", nullptr),
+        inQuotes(program));
+    EXPECT_EQ(registryText(L"Software\\Classes\\Directory\\" + std::wstring(VERB_KEY) + L"\\command",
+                  L"DelegateExecute"),
+        guidText(CLSID_QUEUE_VERB));
+    ASSERT_HRESULT_SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    // Windows' HKEY_CLASSES_ROOT shows the user's classes over the
+    // machine's; Wine's COM reads the machine's only, so there the test
+    // puts the class where Wine looks (the prefix is the test's own).
+    const std::wstring classKey = L"Software\\Classes\\CLSID\\" + guidText(CLSID_QUEUE_VERB);
+    bool mirrored = false;
+    if (HKEY visible = nullptr; RegOpenKeyExW(HKEY_CLASSES_ROOT, (L"CLSID\\" + guidText(CLSID_QUEUE_VERB)).c_str(), 0,
+                                    KEY_READ, &visible)
+        == ERROR_SUCCESS) {
+        RegCloseKey(visible);
+    } else {
+        const std::wstring server = registryText(classKey + L"\\LocalServer32", nullptr);
+        mirrored = RegSetKeyValueW(HKEY_LOCAL_MACHINE, (classKey + L"\\LocalServer32").c_str(), nullptr, REG_SZ,
+                       server.c_str(), static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t)))
+            == ERROR_SUCCESS;
+        ASSERT_TRUE(mirrored);
+    }
+    std::vector<std::wstring> listed = {L"three.wav", L"one.wav", L"two.mp4"};
+    for (const auto& [batch, count] : {std::pair{L"a", 30}, std::pair{L"b", 150}}) {
+        SCOPED_TRACE(count);
+        std::vector<std::wstring> selected;
+        for (int number = count; number >= 1; --number) { // Explorer's order is the user's, not the names'
+            selected.push_back(talks.file(std::wstring(batch) + L" " + std::to_wstring(number) + L".wav"));
+            writeBytes(selected.back(), "RIFF");
+        }
+        for (int number = 1; number <= count; ++number) {
+            listed.push_back(std::wstring(batch) + L" " + std::to_wstring(number) + L".wav");
+        }
+        IUnknown* server = nullptr;
+        ASSERT_HRESULT_SUCCEEDED(
+            CoCreateInstance(CLSID_QUEUE_VERB, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&server)))
+            << "COM could not start or reach the verb's server";
+        ComOwner<IUnknown> ownedServer(server);
+        IExecuteCommand* verb = nullptr;
+        const HRESULT asVerb = server->QueryInterface(IID_PPV_ARGS(&verb));
+        if (asVerb == E_NOINTERFACE && !interfaceMarshals(IID_IExecuteCommand)) {
+            // Wine 8 registers no proxy for IExecuteCommand (nor
+            // IObjectWithSelection), so no other process can call them; the
+            // server, let go, ends without a window.
+            ownedServer.reset();
+            EXPECT_TRUE(waitUntil([&] { return processesIn(folder).size() == 1; }, 30000)) << "the server ended";
+            std::printf("Not shown here: this platform cannot marshal IExecuteCommand to the verb's server.\n");
+            break;
+        }
+        ASSERT_HRESULT_SUCCEEDED(asVerb);
+        const ComOwner<IExecuteCommand> ownedVerb(verb);
+        ComOwner<IObjectWithSelection> withSelection;
+        {
+            IObjectWithSelection* raw = nullptr;
+            ASSERT_HRESULT_SUCCEEDED(verb->QueryInterface(IID_PPV_ARGS(&raw)));
+            withSelection.reset(raw);
+        }
+        const ComOwner<IShellItemArray> items(itemsOf(selected));
+        ASSERT_NE(items, nullptr);
+        ASSERT_HRESULT_SUCCEEDED(withSelection->SetSelection(items.get()));
+        ASSERT_HRESULT_SUCCEEDED(verb->Execute());
+        EXPECT_TRUE(waitUntil([&] {
+            const std::vector<std::vector<std::wstring>> rows = queueRowsOf(window, opened.get());
+            std::vector<std::wstring> names;
+            for (const std::vector<std::wstring>& row : rows) {
+                names.push_back(row.empty() ? L"" : row[0]);
+            }
+            return names == listed;
+        }, 60000)) << "all, in name order, in the open window";
+        EXPECT_EQ(programWindows().size(), 1u) << "no second window";
+    }
+    CoUninitialize();
+    if (mirrored) {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, classKey.c_str());
+    }
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(opened.get(), 30000), WAIT_OBJECT_0);
 
@@ -351,8 +476,9 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
     EXPECT_FALSE(fileExists(program));
     EXPECT_FALSE(fileExists(folder + L"\\user-guide.txt"));
     EXPECT_FALSE(fileExists(shortcut));
-    EXPECT_FALSE(registryKeyExists(L"Software\\Classes\\SystemFileAssociations\\audio\\" + std::wstring(VERB_KEY)));
+    EXPECT_TRUE(kindsWithVerb().empty());
     EXPECT_FALSE(registryKeyExists(L"Software\\Classes\\Directory\\" + std::wstring(VERB_KEY)));
+    EXPECT_FALSE(registryKeyExists(classKey));
     for (const wchar_t* kept : {L"aliyun_config.json", L"queue.json", L"logs\\a run.log", L"outputs\\result.txt"}) {
         EXPECT_TRUE(fileExists(folder + L"\\" + kept)) << kept;
     }
