@@ -93,6 +93,9 @@ public:
         // hand-over (which may wait for a busy window) follows after it.
         if (!executed) {
             received = pathsOf(selection_.get());
+            // Let go of Explorer's items while it waits for this call:
+            // later, a release would wait for Explorer to take messages.
+            selection_.reset();
             executed = true; // the server's loop ends once this call has returned
         }
         return S_OK;

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 #include <msi.h>
+#include <oleauto.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -184,6 +184,149 @@ bool interfaceMarshals(REFIID id)
         return false;
     }
     RegCloseKey(key);
+    return true;
+}
+
+ComOwner<ICreateTypeInfo> newInterface(ICreateTypeLib2* library, const wchar_t* name, REFIID id, ITypeInfo* unknown)
+{
+    ICreateTypeInfo* info = nullptr;
+    if (FAILED(library->CreateTypeInfo(const_cast<LPOLESTR>(name), TKIND_INTERFACE, &info))) {
+        return nullptr;
+    }
+    ComOwner<ICreateTypeInfo> owned(info);
+    HREFTYPE base = 0;
+    if (FAILED(info->SetGuid(id)) || FAILED(info->AddRefTypeInfo(unknown, &base)) || FAILED(info->AddImplType(0, base))) {
+        return nullptr;
+    }
+    return owned;
+}
+
+bool addMethod(ICreateTypeInfo* info, UINT index, const wchar_t* name, std::vector<TYPEDESC> parameters)
+{
+    std::vector<ELEMDESC> described(parameters.size());
+    std::vector<LPOLESTR> names = {const_cast<LPOLESTR>(name)};
+    for (size_t at = 0; at < parameters.size(); ++at) {
+        described[at].tdesc = parameters[at];
+        described[at].paramdesc.wParamFlags = PARAMFLAG_FIN;
+        names.push_back(const_cast<LPOLESTR>(L"value"));
+    }
+    FUNCDESC function = {};
+    function.memid = static_cast<MEMBERID>(0x60000000 + index);
+    function.funckind = FUNC_PUREVIRTUAL;
+    function.invkind = INVOKE_FUNC;
+    function.callconv = CC_STDCALL;
+    function.cParams = static_cast<SHORT>(described.size());
+    function.lprgelemdescParam = described.data();
+    function.elemdescFunc.tdesc.vt = VT_HRESULT;
+    function.oVft = static_cast<SHORT>((3 + index) * sizeof(void*));
+    return SUCCEEDED(info->AddFuncDesc(index, &function))
+        && SUCCEEDED(info->SetFuncAndParamNames(index, names.data(), static_cast<UINT>(names.size())));
+}
+
+TYPEDESC typeOf(VARTYPE type, TYPEDESC* pointee = nullptr)
+{
+    TYPEDESC desc = {};
+    desc.vt = type;
+    desc.lptdesc = pointee;
+    return desc;
+}
+
+const GUID DESCRIBED_LIBRARY = {0x0C4E8F2B, 0x51A7, 0x4E3D, {0x9B, 0x62, 0x7D, 0x18, 0xA4, 0x3F, 0x05, 0xC9}};
+
+// Removes what describeVerbInterfaces registered (also after a run that
+// stopped half-way), and only that: on Windows the interfaces have
+// proxies of the system's own.
+void forgetDescribedInterfaces()
+{
+    for (const GUID* id : {&IID_IExecuteCommand, &IID_IObjectWithSelection}) {
+        const std::wstring key = L"Software\\Classes\\Interface\\" + guidText(*id);
+        wchar_t library[64] = {};
+        DWORD size = sizeof library;
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, (key + L"\\TypeLib").c_str(), nullptr, RRF_RT_REG_SZ, nullptr, library, &size)
+                == ERROR_SUCCESS
+            && library == guidText(DESCRIBED_LIBRARY)) {
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+        }
+    }
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (L"Software\\Classes\\TypeLib\\" + guidText(DESCRIBED_LIBRARY)).c_str());
+}
+
+// Wine has no proxy for the verb's two interfaces: the test describes them
+// in a type library of its own, in the machine's classes where Wine looks,
+// and the type library marshaler carries the calls. POINT goes as the
+// 64-bit integer x64 passes it as; the texts of SetParameters and
+// SetDirectory, which the test never calls, as one character (Wine's
+// marshaler has no LPWSTR).
+bool describeVerbInterfaces(const std::wstring& file)
+{
+    ICreateTypeLib2* created = nullptr;
+    ITypeLib* standard = nullptr;
+    ITypeInfo* unknown = nullptr;
+    if (FAILED(CreateTypeLib2(SYS_WIN64, file.c_str(), &created))) {
+        return false;
+    }
+    const ComOwner<ICreateTypeLib2> library(created);
+    if (FAILED(LoadRegTypeLib(IID_StdOle, 2, 0, 0, &standard))) {
+        return false;
+    }
+    const ComOwner<ITypeLib> ownedStandard(standard);
+    if (FAILED(standard->GetTypeInfoOfGuid(IID_IUnknown, &unknown))) {
+        return false;
+    }
+    const ComOwner<ITypeInfo> ownedUnknown(unknown);
+    library->SetGuid(DESCRIBED_LIBRARY);
+    library->SetName(const_cast<LPOLESTR>(L"QueueVerbProxies"));
+    library->SetVersion(1, 0);
+
+    const ComOwner<ICreateTypeInfo> array = newInterface(library.get(), L"IShellItemArray", IID_IShellItemArray, unknown);
+    ITypeInfo* arrayInfo = nullptr;
+    if (array == nullptr || FAILED(array->LayOut()) || FAILED(array->QueryInterface(IID_PPV_ARGS(&arrayInfo)))) {
+        return false;
+    }
+    const ComOwner<ITypeInfo> ownedArrayInfo(arrayInfo);
+    const ComOwner<ICreateTypeInfo> selection =
+        newInterface(library.get(), L"IObjectWithSelection", IID_IObjectWithSelection, unknown);
+    HREFTYPE arrayType = 0;
+    if (selection == nullptr || FAILED(selection->AddRefTypeInfo(arrayInfo, &arrayType))) {
+        return false;
+    }
+    TYPEDESC arrayDesc = typeOf(VT_USERDEFINED);
+    arrayDesc.hreftype = arrayType;
+    TYPEDESC number = typeOf(VT_I4);
+    TYPEDESC anything = typeOf(VT_UNKNOWN);
+    TYPEDESC character = typeOf(VT_UI2);
+    const ComOwner<ICreateTypeInfo> execute = newInterface(library.get(), L"IExecuteCommand", IID_IExecuteCommand, unknown);
+    if (!addMethod(selection.get(), 0, L"SetSelection", {typeOf(VT_PTR, &arrayDesc)})
+        || !addMethod(selection.get(), 1, L"GetSelection", {typeOf(VT_PTR, &number), typeOf(VT_PTR, &anything)})
+        || FAILED(selection->LayOut()) || execute == nullptr
+        || !addMethod(execute.get(), 0, L"SetKeyState", {typeOf(VT_UI4)})
+        || !addMethod(execute.get(), 1, L"SetParameters", {typeOf(VT_PTR, &character)})
+        || !addMethod(execute.get(), 2, L"SetPosition", {typeOf(VT_I8)})
+        || !addMethod(execute.get(), 3, L"SetShowWindow", {typeOf(VT_I4)})
+        || !addMethod(execute.get(), 4, L"SetNoShowUI", {typeOf(VT_I4)})
+        || !addMethod(execute.get(), 5, L"SetDirectory", {typeOf(VT_PTR, &character)})
+        || !addMethod(execute.get(), 6, L"Execute", {}) || FAILED(execute->LayOut())
+        || FAILED(library->SaveAllChanges())) {
+        return false;
+    }
+    ITypeLib* saved = nullptr;
+    if (FAILED(LoadTypeLibEx(file.c_str(), REGKIND_NONE, &saved))) {
+        return false;
+    }
+    const ComOwner<ITypeLib> ownedSaved(saved);
+    if (FAILED(RegisterTypeLib(saved, const_cast<LPOLESTR>(file.c_str()), nullptr))) {
+        return false;
+    }
+    const auto set = [](const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, REG_SZ, value.c_str(),
+            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    };
+    for (const GUID* id : {&IID_IExecuteCommand, &IID_IObjectWithSelection}) {
+        const std::wstring key = L"Software\\Classes\\Interface\\" + guidText(*id);
+        set(key + L"\\ProxyStubClsid32", nullptr, L"{00020424-0000-0000-C000-000000000046}");
+        set(key + L"\\TypeLib", nullptr, guidText(DESCRIBED_LIBRARY));
+        set(key + L"\\TypeLib", L"Version", L"1.0");
+    }
     return true;
 }
 
@@ -377,6 +520,10 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
     // puts the class where Wine looks (the prefix is the test's own).
     const std::wstring classKey = L"Software\\Classes\\CLSID\\" + guidText(CLSID_QUEUE_VERB);
     bool mirrored = false;
+    forgetDescribedInterfaces();
+    const struct Forget {
+        ~Forget() { forgetDescribedInterfaces(); }
+    } forget;
     if (HKEY visible = nullptr; RegOpenKeyExW(HKEY_CLASSES_ROOT, (L"CLSID\\" + guidText(CLSID_QUEUE_VERB)).c_str(), 0,
                                     KEY_READ, &visible)
         == ERROR_SUCCESS) {
@@ -408,15 +555,17 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
         const HRESULT asVerb = server->QueryInterface(IID_PPV_ARGS(&verb));
         if (asVerb == E_NOINTERFACE && !interfaceMarshals(IID_IExecuteCommand)) {
             // Wine 8 registers no proxy for IExecuteCommand (nor
-            // IObjectWithSelection), so no other process can call them; the
-            // server, let go, ends without a window.
+            // IObjectWithSelection): the server, let go, ends without a
+            // window; with the interfaces described, the call goes through.
             ownedServer.reset();
             EXPECT_TRUE(waitUntil([&] { return processesIn(folder).size() == 1; }, 30000)) << "the server ended";
-            std::printf("Not shown here: this platform cannot marshal IExecuteCommand to the verb's server.\n");
-            break;
+            ASSERT_TRUE(describeVerbInterfaces(talks.file(L"verb.tlb")));
+            ASSERT_HRESULT_SUCCEEDED(
+                CoCreateInstance(CLSID_QUEUE_VERB, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&verb)));
+        } else {
+            ASSERT_HRESULT_SUCCEEDED(asVerb);
         }
-        ASSERT_HRESULT_SUCCEEDED(asVerb);
-        const ComOwner<IExecuteCommand> ownedVerb(verb);
+        ComOwner<IExecuteCommand> ownedVerb(verb);
         ComOwner<IObjectWithSelection> withSelection;
         {
             IObjectWithSelection* raw = nullptr;
@@ -427,6 +576,10 @@ TEST(Installer, InstallsPerUserFeedsTheOpenWindowUpgradesInPlaceAndUninstallsCle
         ASSERT_NE(items, nullptr);
         ASSERT_HRESULT_SUCCEEDED(withSelection->SetSelection(items.get()));
         ASSERT_HRESULT_SUCCEEDED(verb->Execute());
+        // As Explorer does once the call has returned.
+        withSelection.reset();
+        ownedVerb.reset();
+        ownedServer.reset();
         EXPECT_TRUE(waitUntil([&] {
             const std::vector<std::vector<std::wstring>> rows = queueRowsOf(window, opened.get());
             std::vector<std::wstring> names;
