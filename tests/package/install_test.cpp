@@ -1,5 +1,6 @@
 // The per-user MSI in a Wine prefix of its own: install, Explorer's verb
-// feeding the open window, an upgrade in place, uninstall. The packages
+// (its command line and its COM object) feeding the open window, where the
+// results go, upgrades in place, uninstall. The packages
 // come from the build (INSTALLER_MSI, INSTALLER_NEXT_MSI, and
 // INSTALLER_REBUILT_MSI: the first one's version built again).
 #include "app/com_verb.h"
