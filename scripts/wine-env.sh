@@ -17,6 +17,13 @@ ensure_prefix() {
     flock 9
     if [ ! -f "$prefix/.ready" ]; then
       "$WINE" wineboot -i >/dev/null 2>&1 || true
+      # Wine links Documents, Desktop and the like to the Unix home folder:
+      # a program's results there would land outside the prefix (the
+      # installed program keeps them in Documents). Folders of their own.
+      local link
+      for link in "$prefix"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then rm -f "$link" && mkdir -p "$link"; fi
+      done
       local reg="$prefix/fonts.reg"
       local link='hex(7):77,71,79,2d,6d,69,63,72,6f,68,65,69,2e,74,74,63,2c,57,65,6e,51,75,61,6e,59,69,20,4d,69,63,72,6f,20,48,65,69,00,00'
       # The substitute renders the controls' face; the links give the

@@ -104,6 +104,9 @@ std::wstring handedOverText(const StartPaths& paths)
     if (paths.own.label) {
         add(L'L', *paths.own.label); // one folder name: never a line feed in it
     }
+    if (!paths.handOverId.empty()) {
+        add(L'I', paths.handOverId);
+    }
     return text;
 }
 
@@ -151,6 +154,9 @@ std::optional<StartPaths> startPathsFromHandedOver(std::wstring_view text)
                 return std::nullopt;
             }
             paths.own.label = value;
+            break;
+        case L'I':
+            paths.handOverId = value;
             break;
         default:
             return std::nullopt;

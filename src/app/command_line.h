@@ -39,6 +39,9 @@ struct StartPaths {
         std::wstring value; // what fills its "{0}": the value given, or the option lacking one
     };
     std::optional<Refusal> refusal;
+    // Names one hand-over, so that a window takes it once however often it
+    // is sent (a send that timed out may still be delivered).
+    std::wstring handOverId;
 };
 
 // Arguments as the platform splits them, argument 0 being the program. An
@@ -54,7 +57,7 @@ StartPaths startPathsFromCommandLine(const wchar_t* commandLine);
 // HANDED_OVER_DATA): one record a line, a letter, a tab and a value: A
 // --autostart path, P a path only to add, W the --when-done choice, R
 // --resume, S the own speaker count, C own clips ("on" or "off"), L the own
-// label. Paths
+// label, I the hand-over's id. Paths
 // are made full by the sender: the window's current folder is another.
 constexpr ULONG_PTR HANDED_OVER_DATA = 0x5A554531; // "ZUE1"
 std::wstring handedOverText(const StartPaths& paths);

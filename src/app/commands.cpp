@@ -11,6 +11,7 @@
 #include "config/config.h"
 #include "run/engine_contract.h"
 #include "run/result_folder.h"
+#include "run/output_root.h"
 #include "text/catalogue.h"
 #include "util/handles.h"
 #include "util/paths.h"
@@ -135,7 +136,8 @@ void chooseInputFile()
 void chooseOutputFolder()
 {
     std::wstring current = cleanPathField(fieldText(CTL_OUTPUT));
-    const std::vector<std::wstring> folder = pickPaths(true, existingFolderAt(current.empty() ? DEFAULT_OUTPUT_ROOT : current));
+    const std::vector<std::wstring> folder =
+        pickPaths(true, existingFolderAt(resolvedOutputRoot(current.empty() ? DEFAULT_OUTPUT_ROOT : current)));
     if (!folder.empty()) {
         SetWindowTextW(mainState.controls[CTL_OUTPUT], folder.front().c_str());
     }

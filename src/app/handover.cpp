@@ -11,7 +11,12 @@
 #include "util/files.h"
 #include "util/paths.h"
 
+#include <sddl.h>
+
+#include <algorithm>
 #include <cwchar>
+#include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,9 +27,64 @@ std::vector<StartPaths> handedOver;
 // Far more than any selection of paths; a bigger record is no start's.
 constexpr DWORD LARGEST_HANDED_OVER = 64 * 1024 * 1024;
 
-// A start waits this long for its turn, and for the open window to answer.
+// A start waits this long for its turn, and for the open window to answer
+// each time it sends.
 constexpr DWORD TURN_WAIT_MS = 15000;
 constexpr UINT ANSWER_WAIT_MS = 10000;
+constexpr DWORD RESEND_PAUSE_MS = 250;
+
+// The ids of the hand-overs this window took lately: a send that timed out
+// was still delivered, and its start sends the same id again.
+std::deque<std::wstring> takenIds;
+constexpr size_t TAKEN_IDS_KEPT = 64;
+
+// A security descriptor for the start-up mutex: the user's own account may
+// do anything with it, and its Medium label keeps an elevated start (whose
+// objects are High) from locking a normal one out. Null when it cannot be
+// made; the mutex then gets the default one.
+UniqueLocal<void> startTurnSecurity()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return nullptr;
+    }
+    const UniqueHandle ownedToken(token);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size)) {
+        return nullptr;
+    }
+    LPWSTR sid = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+        return nullptr;
+    }
+    const UniqueLocal<wchar_t> ownedSid(sid);
+    const std::wstring text = L"D:(A;;GA;;;" + std::wstring(sid) + L")(A;;GA;;;SY)S:(ML;;NW;;;ME)";
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+        return nullptr;
+    }
+    return UniqueLocal<void>(descriptor);
+}
+
+// A hand-over's id: this process and the moment, unique among the starts
+// one window can see.
+std::wstring newHandOverId()
+{
+    return std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
+}
+
+// The test of a window that answers late: while the named file exists, the
+// window answers a hand-over it takes only after the start stopped waiting.
+void answerLateIfAsked()
+{
+    wchar_t flag[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"ZUE_TEST_LATE_ANSWER_WHILE", flag, MAX_PATH);
+    if (length > 0 && length < MAX_PATH && GetFileAttributesW(flag) != INVALID_FILE_ATTRIBUTES) {
+        Sleep(ANSWER_WAIT_MS + 1500);
+    }
+}
 
 } // namespace
 
@@ -38,11 +98,33 @@ UniqueHandle waitForStartTurn()
     }
     wchar_t name[96];
     swprintf(name, 96, L"Local\\%ls-start-%016llx", MAIN_WINDOW_CLASS, hash);
-    UniqueHandle turn(CreateMutexW(nullptr, FALSE, name));
+    const UniqueLocal<void> security = startTurnSecurity();
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, security.get(), FALSE};
+    const ULONGLONG deadline = GetTickCount64() + TURN_WAIT_MS;
+    UniqueHandle turn;
+    for (;;) {
+        turn.reset(CreateMutexW(security != nullptr ? &attributes : nullptr, FALSE, name));
+        if (turn == nullptr && security != nullptr && GetLastError() != ERROR_ACCESS_DENIED) {
+            // A label this start may not set (a Low one's): the default
+            // security still lets the starts of its own level take turns.
+            turn.reset(CreateMutexW(nullptr, FALSE, name));
+        }
+        // Denied: a start of another integrity (an elevated one, or one
+        // from before the mutex had its label) holds it. It is held all
+        // the same, and goes once that start has its window or has ended.
+        if (turn != nullptr || GetLastError() != ERROR_ACCESS_DENIED) {
+            break;
+        }
+        if (GetTickCount64() >= deadline) {
+            return turn;
+        }
+        Sleep(RESEND_PAUSE_MS);
+    }
     if (turn == nullptr) {
         return turn; // no turns to be had: the start goes on alone
     }
-    const DWORD waited = WaitForSingleObject(turn.get(), TURN_WAIT_MS);
+    const ULONGLONG now = GetTickCount64();
+    const DWORD waited = WaitForSingleObject(turn.get(), now < deadline ? static_cast<DWORD>(deadline - now) : 0);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         turn.reset(); // a start that hangs does not hold up the others
     }
@@ -62,17 +144,40 @@ bool handOverToOpenWindow(const StartPaths& paths)
     if (processId != owner->processId || std::wcscmp(className, MAIN_WINDOW_CLASS) != 0) {
         return false; // the lock names a window that has gone
     }
-    const std::wstring text = handedOverText(paths);
+    // The process, held open, so that its id cannot pass to another.
+    const UniqueHandle windowProcess(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    if (windowProcess == nullptr) {
+        return false;
+    }
+    StartPaths named = paths;
+    named.handOverId = newHandOverId();
+    const std::wstring text = handedOverText(named);
     COPYDATASTRUCT data = {};
     data.dwData = HANDED_OVER_DATA;
     data.cbData = static_cast<DWORD>(text.size() * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t*>(text.data());
     // This start was the user's doing: the window may come to the front.
     AllowSetForegroundWindow(processId);
-    DWORD_PTR taken = FALSE;
-    return SendMessageTimeoutW(owner->window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-               SMTO_ABORTIFHUNG | SMTO_BLOCK, ANSWER_WAIT_MS, &taken)
-        && taken == TRUE;
+    for (;;) {
+        DWORD_PTR taken = FALSE;
+        if (SendMessageTimeoutW(owner->window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                SMTO_ABORTIFHUNG | SMTO_BLOCK, ANSWER_WAIT_MS, &taken)) {
+            return taken == TRUE;
+        }
+        // No answer in time, and yet the window may take it later: a window
+        // of this start's own would then do the work a second time. Only
+        // the same hand-over goes again, which the window takes once, for
+        // as long as its process lives.
+        if (WaitForSingleObject(windowProcess.get(), 0) == WAIT_OBJECT_0) {
+            return false;
+        }
+        if (!IsWindow(owner->window)) {
+            // Closing: what it took is in queue.json when it has gone.
+            WaitForSingleObject(windowProcess.get(), INFINITE);
+            return false;
+        }
+        Sleep(RESEND_PAUSE_MS);
+    }
 }
 
 LRESULT takeHandedOver(HWND window, const COPYDATASTRUCT* data)
@@ -90,10 +195,20 @@ LRESULT takeHandedOver(HWND window, const COPYDATASTRUCT* data)
     if (!paths) {
         return FALSE;
     }
+    if (!paths->handOverId.empty()) {
+        if (std::find(takenIds.begin(), takenIds.end(), paths->handOverId) != takenIds.end()) {
+            return TRUE; // sent again after a late answer: taken already
+        }
+        takenIds.push_back(paths->handOverId);
+        if (takenIds.size() > TAKEN_IDS_KEPT) {
+            takenIds.pop_front();
+        }
+    }
     // Not while the other start waits for the answer: the work may open a
     // message box.
     handedOver.push_back(std::move(*paths));
     PostMessageW(window, WM_HANDED_OVER, 0, 0);
+    answerLateIfAsked();
     return TRUE;
 }
 

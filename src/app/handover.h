@@ -14,11 +14,14 @@ struct StartPaths;
 
 // Starts of one installation take turns, so that two starting at once (the
 // verb on several files, say) find each other: held by a start until its
-// window has claimed queue.json or it has handed its work over.
+// window has claimed queue.json or it has handed its work over. An elevated
+// start and a normal one take turns too.
 UniqueHandle waitForStartTurn();
 
 // Hands the work to the open window of this installation when there is one
-// that takes it: true then, and this start ends.
+// that takes it: true then, and this start ends. A window that answers
+// late is sent the same hand-over again (it takes each once) for as long
+// as its process lives.
 bool handOverToOpenWindow(const StartPaths& paths);
 
 // The window's side: WM_COPYDATA from another start. The work is done from

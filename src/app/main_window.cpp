@@ -244,7 +244,9 @@ LRESULT onAutostart()
         return 0;
     }
     if (paths.autostart.empty()) {
-        takeRecordings(paths.added, false);
+        // Into the list, a single file too, as when a window was open to
+        // take them: Explorer's verb says it queues them.
+        takeRecordings(paths.added, true);
         return 0;
     }
     if (paths.autostart.size() == 1 && paths.added.empty() && pathKind(paths.autostart.front()) != PathKind::Folder) {

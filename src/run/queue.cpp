@@ -1,5 +1,6 @@
 #include "run/queue.h"
 
+#include "run/output_root.h"
 #include "run/run_request.h"
 #include "util/paths.h"
 #include "util/text.h"
@@ -714,7 +715,9 @@ std::optional<SavedQueue> queueFromJson(std::string_view text)
     }
     SavedQueue saved;
     RunQueue& queue = saved.queue;
-    queue.outputRoot = utf8ToWide(memberOr<std::string>(document, "output_root", {}));
+    // A queue saved before the installed program kept its results in
+    // Documents named them relative to its working folder.
+    queue.outputRoot = resolvedOutputRoot(utf8ToWide(memberOr<std::string>(document, "output_root", {})));
     queue.typedLabel = utf8ToWide(memberOr<std::string>(document, "label", {}));
     const int speakers = memberOr<int>(document, "speakers", 2);
     queue.speakerCount = speakers >= 2 && speakers <= 10 ? speakers : 2;

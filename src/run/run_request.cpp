@@ -1,6 +1,7 @@
 #include "run/run_request.h"
 
 #include "run/engine_contract.h"
+#include "run/output_root.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -137,6 +138,9 @@ RunRequest makeRunRequest(std::wstring_view inputText, std::wstring_view outputT
     if (request.outputRoot.empty()) {
         request.outputRoot = DEFAULT_OUTPUT_ROOT;
     }
+    // Made full here, where the field becomes a request, so that the run,
+    // the queue and its file all use the one folder.
+    request.outputRoot = resolvedOutputRoot(request.outputRoot);
     request.label = labelText;
     request.speakerCount = speakerIndex + 2;
     request.makeClips = checkState == 1; // BST_CHECKED

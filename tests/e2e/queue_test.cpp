@@ -479,7 +479,8 @@ TEST(Queues, AStartWithPathsHandsThemToTheOpenWindowWhichTakesThemAfterARunAfter
             return shown == expected;
         }, 20000);
     };
-    FrontEnd frontEnd(installation, L"", {{L"STANDIN_DELAY_MS", L"0"}});
+    const std::wstring late = installation.file(L"answer late");
+    FrontEnd frontEnd(installation, L"", {{L"STANDIN_DELAY_MS", L"0"}, {L"ZUE_TEST_LATE_ANSWER_WHILE", late}});
     // The Start menu entry again: the open window is the one.
     EXPECT_EQ(handOver(L""), 0);
     EXPECT_EQ(processesIn(installation.folder()).size(), 1u);
@@ -497,8 +498,14 @@ TEST(Queues, AStartWithPathsHandsThemToTheOpenWindowWhichTakesThemAfterARunAfter
         << "the named one runs once the single run has ended; the other is only added";
     ASSERT_TRUE(frontEnd.waitForLine(L"working"));
 
-    // One handed over while the queue runs joins it.
+    // One handed over while the queue runs joins it, once, although the
+    // window answers only after the start stopped waiting and sent it again.
+    writeBytes(late, "");
+    const ULONGLONG sent = GetTickCount64();
     EXPECT_EQ(handOver(L"--autostart " + talk(L"2.wav")), 0);
+    EXPECT_GE(GetTickCount64() - sent, 10000u) << "the window answered in time: nothing was sent again";
+    DeleteFileW(late.c_str());
+    EXPECT_EQ(processesIn(installation.folder()).size(), 2u) << "the window and the queue's engine, no window of its own";
     ASSERT_TRUE(statesAre(frontEnd, {{L"1.wav", L"Running"}, {L"3.wav", L"Waiting"}, {L"2.wav", L"Waiting"}}));
     writeBytes(go, "");
     ASSERT_TRUE(frontEnd.waitForLine(summaryEn(2, 0, 0, 0)));

@@ -104,6 +104,7 @@ TEST(CommandLine, WhatAStartHandsTheOpenWindowComesBackWholeAndJunkIsRefused)
     paths.whenDone = WhenDone::Sleep;
     paths.resume = true;
     paths.own = OwnChoices{7, false, L"会议 a.b"};
+    paths.handOverId = L"4242-99";
     const std::optional<StartPaths> back = startPathsFromHandedOver(handedOverText(paths));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->autostart, paths.autostart);
@@ -116,6 +117,7 @@ TEST(CommandLine, WhatAStartHandsTheOpenWindowComesBackWholeAndJunkIsRefused)
     const std::optional<StartPaths> older = startPathsFromHandedOver(L"A\tC:\\x.wav\n");
     ASSERT_TRUE(older.has_value());
     EXPECT_FALSE(older->own.speakerCount || older->own.makeClips || older->own.label) << "a start without them";
+    EXPECT_EQ(back->handOverId, paths.handOverId);
     EXPECT_TRUE(startPathsFromHandedOver(L"").has_value()) << "nothing to do is no junk";
     for (const wchar_t* junk : {L"A\tx.wav", L"X\tx.wav\n", L"A x.wav\n", L"\n", L"A\n", L"S\t11\n", L"S\tx\n",
              L"C\tyes\n", L"L\tCON\n", L"L\ta|b\n"}) {

@@ -1,5 +1,6 @@
 #include "run/run_request.h"
 
+#include "run/output_root.h"
 #include "util/handles.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,28 @@ TEST(RunRequestFromFields, AppliesTheFieldRules)
     EXPECT_TRUE(blank.makeClips);
     EXPECT_EQ(makeRunRequest(L"", L"o", L"", -1, BST_INDETERMINATE).speakerCount, 1);
     EXPECT_FALSE(makeRunRequest(L"", L"o", L"", 0, BST_INDETERMINATE).makeClips);
+}
+
+TEST(RunRequestFromFields, ARelativeOutputFolderLiesInTheBaseAndOneThatNamesItsDriveOrRootStays)
+{
+    const wchar_t* const documents = L"C:\\Users\\u\\Documents";
+    const struct {
+        const wchar_t* root;
+        const wchar_t* base;
+        const wchar_t* used;
+    } cases[] = {
+        {L"outputs", documents, L"C:\\Users\\u\\Documents\\outputs"},
+        {L"a\\b", L"C:\\Users\\u\\Documents\\", L"C:\\Users\\u\\Documents\\a\\b"},
+        {L"..\\up", documents, L"C:\\Users\\u\\Documents\\..\\up"},
+        {L"E:\\results", documents, L"E:\\results"},
+        {L"E:results", documents, L"E:results"},
+        {L"\\results", documents, L"\\results"},
+        {L"\\\\server\\share\\r", documents, L"\\\\server\\share\\r"},
+        {L"outputs", L"", L"outputs"}, // the portable copy: its working folder, as before
+    };
+    for (const auto& rule : cases) {
+        EXPECT_EQ(outputRootAgainst(rule.root, rule.base), rule.used) << rule.root << L" in " << rule.base;
+    }
 }
 
 TEST(RunRequestFromFields, PastedPathsLoseTheirQuotesAndBlanks)
