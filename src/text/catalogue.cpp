@@ -145,7 +145,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0} 分钟", // T_MENU_MINUTES
         L"{0} 小时", // T_MENU_HOURS
         L"处理程序已 {0} 秒没有任何输出，已将其结束。", // T_LOG_SILENCE_ENDED
-        L"{1} 中的 {0} 超出范围；已改用默认值。", // T_LOG_SETTING_OUT_OF_RANGE
+        L"{0}（位于 {1}）超出范围；已改用默认值。", // T_LOG_SETTING_OUT_OF_RANGE
         L"Windows 结束会话后，本程序已返回：队列继续，等待中的录音：{0}。", // T_LOG_RETURNED
         L"Windows 没有结束会话：队列继续。", // T_LOG_SESSION_GOES_ON
         L"计算机正在使用电池：Windows 可能会在队列处理期间让它进入睡眠。请接通电源，以便队列继续。", // T_LOG_ON_BATTERY
@@ -451,7 +451,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0} 分", // T_MENU_MINUTES
         L"{0} 時間", // T_MENU_HOURS
         L"処理プログラムが {0} 秒間何も出力しなかったため、終了しました。", // T_LOG_SILENCE_ENDED
-        L"{1} の {0} が範囲外です。既定値を使います。", // T_LOG_SETTING_OUT_OF_RANGE
+        L"{0}（{1} 内）が範囲外です。既定値を使います。", // T_LOG_SETTING_OUT_OF_RANGE
         L"Windows がセッションを終了した後に戻りました。キューを続行します。待機中: {0}。", // T_LOG_RETURNED
         L"Windows はセッションを終了しませんでした。キューを続行します。", // T_LOG_SESSION_GOES_ON
         L"コンピューターはバッテリーで動作しています。キューの処理中に Windows がスリープさせることがあります。キューを続けるには電源に接続してください。", // T_LOG_ON_BATTERY
@@ -589,8 +589,8 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"명령줄의 {0} 뒤에 값이 없습니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_MISSING
         L"약 {0}시간 {1}분 남음", // T_TIME_LEFT_HOURS
         L"약 {0}분 남음", // T_TIME_LEFT_MINUTES
-        L"실패({1}회 중 {0}회), 나중에 다시 시도", // T_STATE_AGAIN_LATER
-        L"{0} 처리에 실패했습니다({2}회 중 {1}회). 나중에 다시 시도합니다.", // T_LOG_TRIED_AGAIN_LATER
+        L"실패({0}/{1}회), 나중에 다시 시도", // T_STATE_AGAIN_LATER
+        L"{0} 처리에 실패했습니다({1}/{2}회). 나중에 다시 시도합니다.", // T_LOG_TRIED_AGAIN_LATER
         L"연속 {0}회 실패했습니다. 대기열이 {1}까지 일시 중지된 후 다시 시도합니다.", // T_LOG_PAUSED
         L"일시 중지가 끝났습니다. 대기열이 계속됩니다.", // T_LOG_PAUSE_OVER
         L"Windows에서 인터넷 연결이 복구되었다고 보고했습니다. 일시 중지를 일찍 끝냅니다.", // T_LOG_NETWORK_BACK
@@ -604,7 +604,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0}분", // T_MENU_MINUTES
         L"{0}시간", // T_MENU_HOURS
         L"처리 프로그램이 {0}초 동안 아무것도 출력하지 않아 종료했습니다.", // T_LOG_SILENCE_ENDED
-        L"{1}의 {0} 값이 범위를 벗어났습니다. 기본값을 사용합니다.", // T_LOG_SETTING_OUT_OF_RANGE
+        L"{0}({1})의 값이 범위를 벗어났습니다. 기본값을 사용합니다.", // T_LOG_SETTING_OUT_OF_RANGE
         L"Windows가 세션을 끝낸 후 다시 돌아왔습니다. 대기열이 계속됩니다. 대기 중: {0}.", // T_LOG_RETURNED
         L"Windows가 세션을 끝내지 않았습니다. 대기열이 계속됩니다.", // T_LOG_SESSION_GOES_ON
         L"컴퓨터가 배터리로 작동 중입니다. 대기열 처리 중에 Windows가 절전 모드로 전환할 수 있습니다. 대기열을 계속하려면 전원을 연결하세요.", // T_LOG_ON_BATTERY

@@ -80,10 +80,13 @@ TEST(Catalogue, TextsFollowTheCatalogueRules)
                 T_LOG_LEFT_WAITING, T_LOG_QUEUE_TAKEN_OVER, T_LIST_ADDING, T_QUEUE_ENTRY, T_LOG_QUEUE_IS_FOLDER,
                 T_LOG_QUEUE_DISK_FULL, T_ERR_ITEM_NAME_NO_LABEL, T_MORE_ITEMS, T_LOG_RESULT_GONE, T_LOG_FILE,
                 T_LOG_NO_LOG_FILES, T_POWER_REASON_RUN, T_COUNTDOWN_SLEEP, T_COUNTDOWN_SHUT_DOWN, T_ERR_ARG_SPEAKERS,
-                T_ERR_ARG_LABEL, T_ERR_ARG_MISSING, T_TIME_LEFT_MINUTES};
+                T_ERR_ARG_LABEL, T_ERR_ARG_MISSING, T_TIME_LEFT_MINUTES, T_LOG_OUTAGE_ENDS, T_TITLE_PAUSED, T_MENU_MINUTES,
+                T_MENU_HOURS, T_LOG_SILENCE_ENDED, T_LOG_RETURNED, T_LOG_RECORDING_NOT_FOUND, T_LOG_LOG_FILE_INCOMPLETE};
             static constexpr std::pair<TextId, size_t> TAKE_MORE[] = {{T_LOG_QUEUE_SUMMARY, 4},
                 {T_ASK_QUEUE_NOT_KEPT, 2}, {T_LOG_QUEUE_ITEMS_DROPPED, 3}, {T_ERR_ITEM_NAMES, 2},
-                {T_ERR_ITEM_NAMES_NO_LABEL, 2}, {T_POWER_REASON_QUEUE, 2}, {T_TIME_LEFT_HOURS, 2}};
+                {T_ERR_ITEM_NAMES_NO_LABEL, 2}, {T_POWER_REASON_QUEUE, 2}, {T_TIME_LEFT_HOURS, 2},
+                {T_STATE_AGAIN_LATER, 2}, {T_LOG_TRIED_AGAIN_LATER, 3}, {T_LOG_PAUSED, 2}, {T_LOG_SETTING_OUT_OF_RANGE, 2},
+                {T_LOG_WHEN_DONE_FAILED, 2}, {T_LOG_QUEUE_SUMMARY_TRIES, 6}};
             size_t values = std::count(std::begin(TAKE_ONE), std::end(TAKE_ONE), id);
             for (const auto& [more, count] : TAKE_MORE) {
                 values = more == id ? count : values;
