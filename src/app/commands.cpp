@@ -225,6 +225,23 @@ bool handleQueueCommand(WORD id)
     }
 }
 
+// The Queue menu's tries and silence limit: kept in the settings file. The
+// tries count from the next pass (a running one keeps those it started
+// with); the silence limit from the next recording.
+void chooseNightSetting(WORD id)
+{
+    for (const MenuChoice& choice : RETRY_CHOICES) {
+        if (choice.id == id) {
+            updateConfig([&](AppConfig& config) { config["queue_retries"] = choice.value; });
+        }
+    }
+    for (const MenuChoice& choice : SILENCE_CHOICES) {
+        if (choice.id == id) {
+            updateConfig([&](AppConfig& config) { config["item_silence_limit_s"] = choice.value; });
+        }
+    }
+}
+
 } // namespace
 
 void restoreFields(const AppConfig& config)
@@ -347,6 +364,9 @@ bool handleCommand(WORD id, WORD notification)
     case IDM_STOP_AFTER:
         toggleStopAfterThis();
         return true;
+    case IDM_TRY_NOW:
+        tryNow();
+        return true;
     case IDM_WHEN_DONE_NOTHING:
         chooseWhenDone(WhenDone::Nothing);
         return true;
@@ -355,6 +375,17 @@ bool handleCommand(WORD id, WORD notification)
         return true;
     case IDM_WHEN_DONE_SHUT_DOWN:
         chooseWhenDone(WhenDone::ShutDown);
+        return true;
+    case IDM_RETRIES_0:
+    case IDM_RETRIES_1:
+    case IDM_RETRIES_2:
+    case IDM_RETRIES_3:
+    case IDM_RETRIES_5:
+    case IDM_SILENCE_NEVER:
+    case IDM_SILENCE_30_MIN:
+    case IDM_SILENCE_1_H:
+    case IDM_SILENCE_2_H:
+        chooseNightSetting(id);
         return true;
     case IDC_EDIT_INPUT:
         if (notification == EN_CHANGE) {

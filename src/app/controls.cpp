@@ -95,7 +95,12 @@ void fillSpeakersList(HWND list)
 
 } // namespace
 
-HMENU buildMenuBar(WhenDone chosen)
+const MenuChoice RETRY_CHOICES[RETRY_CHOICE_COUNT] = {
+    {IDM_RETRIES_0, 0}, {IDM_RETRIES_1, 1}, {IDM_RETRIES_2, 2}, {IDM_RETRIES_3, 3}, {IDM_RETRIES_5, 5}};
+const MenuChoice SILENCE_CHOICES[SILENCE_CHOICE_COUNT] = {
+    {IDM_SILENCE_NEVER, 0}, {IDM_SILENCE_30_MIN, 1800}, {IDM_SILENCE_1_H, 3600}, {IDM_SILENCE_2_H, 7200}};
+
+HMENU buildMenuBar(const MenuStates& chosen)
 {
     HMENU bar = CreateMenu();
     HMENU dropDown = CreatePopupMenu();
@@ -110,15 +115,32 @@ HMENU buildMenuBar(WhenDone chosen)
     AppendMenuW(whenDone, MF_STRING, IDM_WHEN_DONE_NOTHING, uiText(T_MENU_DO_NOTHING));
     AppendMenuW(whenDone, MF_STRING, IDM_WHEN_DONE_SLEEP, uiText(T_MENU_SLEEP));
     AppendMenuW(whenDone, MF_STRING, IDM_WHEN_DONE_SHUT_DOWN, uiText(T_MENU_SHUT_DOWN));
+    // How a night rides out what goes wrong: the tries after a failure,
+    // and how long an engine may say nothing.
+    HMENU retries = CreatePopupMenu();
+    for (const MenuChoice& choice : RETRY_CHOICES) {
+        AppendMenuW(retries, MF_STRING, choice.id,
+            choice.value == 0 ? uiText(T_MENU_NO_RETRIES) : (L"&" + std::to_wstring(choice.value)).c_str());
+    }
+    HMENU silence = CreatePopupMenu();
+    for (const MenuChoice& choice : SILENCE_CHOICES) {
+        const std::wstring text = choice.value == 0 ? uiText(T_MENU_SILENCE_NEVER)
+            : choice.value < 3600 ? fillPlaceholder(uiText(T_MENU_MINUTES), std::to_wstring(choice.value / 60))
+                                  : fillPlaceholder(uiText(T_MENU_HOURS), std::to_wstring(choice.value / 3600));
+        AppendMenuW(silence, MF_STRING, choice.id, text.c_str());
+    }
     AppendMenuW(queue, MF_STRING, IDM_STOP_AFTER, uiText(T_MENU_STOP_AFTER));
+    AppendMenuW(queue, MF_STRING, IDM_TRY_NOW, uiText(T_MENU_TRY_NOW));
     AppendMenuW(queue, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(queue, MF_POPUP, reinterpret_cast<UINT_PTR>(retries), uiText(T_MENU_RETRIES));
+    AppendMenuW(queue, MF_POPUP, reinterpret_cast<UINT_PTR>(silence), uiText(T_MENU_SILENCE));
     AppendMenuW(queue, MF_POPUP, reinterpret_cast<UINT_PTR>(whenDone), uiText(T_MENU_WHEN_DONE));
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(queue), uiText(T_MENU_QUEUE));
     updateMenuStates(bar, chosen);
     return bar;
 }
 
-void updateMenuStates(HMENU menu, WhenDone whenDone)
+void updateMenuStates(HMENU menu, const MenuStates& chosen)
 {
     if (menu == nullptr) {
         return;
@@ -126,10 +148,19 @@ void updateMenuStates(HMENU menu, WhenDone whenDone)
     EnableMenuItem(menu, IDM_ACCOUNT_SETTINGS, MF_BYCOMMAND | (runBusy() ? MF_GRAYED : MF_ENABLED));
     EnableMenuItem(menu, IDM_STOP_AFTER, MF_BYCOMMAND | (queueRunning() ? MF_ENABLED : MF_GRAYED));
     CheckMenuItem(menu, IDM_STOP_AFTER, MF_BYCOMMAND | (passState.queue.stopAfterThis ? MF_CHECKED : MF_UNCHECKED));
-    const UINT chosen = whenDone == WhenDone::Sleep ? IDM_WHEN_DONE_SLEEP
-        : whenDone == WhenDone::ShutDown           ? IDM_WHEN_DONE_SHUT_DOWN
-                                                   : IDM_WHEN_DONE_NOTHING;
-    CheckMenuRadioItem(menu, IDM_WHEN_DONE_NOTHING, IDM_WHEN_DONE_SHUT_DOWN, chosen, MF_BYCOMMAND);
+    EnableMenuItem(menu, IDM_TRY_NOW, MF_BYCOMMAND | (passWait.kind != PassWait::None ? MF_ENABLED : MF_GRAYED));
+    const UINT whenDone = chosen.whenDone == WhenDone::Sleep ? IDM_WHEN_DONE_SLEEP
+        : chosen.whenDone == WhenDone::ShutDown             ? IDM_WHEN_DONE_SHUT_DOWN
+                                                            : IDM_WHEN_DONE_NOTHING;
+    CheckMenuRadioItem(menu, IDM_WHEN_DONE_NOTHING, IDM_WHEN_DONE_SHUT_DOWN, whenDone, MF_BYCOMMAND);
+    // A value set by hand that no item names checks none.
+    const auto check = [menu](const MenuChoice* choices, size_t count, int value) {
+        for (size_t index = 0; index < count; ++index) {
+            CheckMenuItem(menu, choices[index].id, MF_BYCOMMAND | (choices[index].value == value ? MF_CHECKED : MF_UNCHECKED));
+        }
+    };
+    check(RETRY_CHOICES, RETRY_CHOICE_COUNT, chosen.retries);
+    check(SILENCE_CHOICES, SILENCE_CHOICE_COUNT, chosen.silenceSeconds);
 }
 
 HWND buildTooltips()

@@ -47,11 +47,29 @@ HFONT createUiFont(unsigned dpi);
 // window's table, the speakers list filled with 2..10 and "2" selected.
 void createMainControls(HWND (&controls)[CONTROL_COUNT]);
 
+// The choices the Queue menu shows checked: what the computer does when
+// the queue is done, the tries after a failure and the silence limit.
+struct MenuStates {
+    WhenDone whenDone = WhenDone::Nothing;
+    int retries = 2;
+    int silenceSeconds = 0;
+};
+// The Queue menu's items for the tries and the silence limit, with the
+// value each sets.
+struct MenuChoice {
+    UINT id;
+    int value;
+};
+constexpr size_t RETRY_CHOICE_COUNT = 5;
+constexpr size_t SILENCE_CHOICE_COUNT = 4;
+extern const MenuChoice RETRY_CHOICES[RETRY_CHOICE_COUNT];
+extern const MenuChoice SILENCE_CHOICES[SILENCE_CHOICE_COUNT];
+
 // The menu bar in the current language, its items' states as the run, the
-// queue and the choice of what the computer does when it is done stand now.
-HMENU buildMenuBar(WhenDone whenDone);
+// queue and the choices stand now.
+HMENU buildMenuBar(const MenuStates& chosen);
 // The menu items' states as the run and the queue stand now (grey, checked).
-void updateMenuStates(HMENU menu, WhenDone whenDone);
+void updateMenuStates(HMENU menu, const MenuStates& chosen);
 
 // A tooltip window with the controls' tips in the current language.
 HWND buildTooltips();

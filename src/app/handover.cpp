@@ -212,7 +212,7 @@ LRESULT takeHandedOver(HWND window, const COPYDATASTRUCT* data)
     return TRUE;
 }
 
-void keepHandedOverWork()
+void keepHandedOverWork(bool sessionEnds)
 {
     std::vector<std::wstring> paths;
     for (StartPaths& work : handedOver) {
@@ -220,7 +220,12 @@ void keepHandedOverWork()
         paths.insert(paths.end(), work.autostart.begin(), work.autostart.end());
     }
     handedOver.clear();
-    if (!paths.empty()) {
+    if (paths.empty()) {
+        return;
+    }
+    if (sessionEnds) {
+        keepPathsToRead(paths); // read at the next start: no time to list folders now
+    } else {
         addPathsNow(paths);
     }
 }

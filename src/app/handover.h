@@ -34,4 +34,4 @@ void doHandedOverWork(HWND window);
 // The window is going (closed, or the session ends) while handed-over work
 // still waits for a box: its recordings join the queue, waiting, so that
 // what the start was told it delivered is kept in queue.json.
-void keepHandedOverWork();
+void keepHandedOverWork(bool sessionEnds = false);

@@ -10,6 +10,7 @@
 #include "app/layout.h"
 #include "app/log_pane.h"
 #include "app/pass_controller.h"
+#include "app/pass_waits.h"
 #include "app/progress_view.h"
 #include "app/queue_controller.h"
 #include "app/queue_list.h"
@@ -76,6 +77,14 @@ SIZE baseClientSize()
         first.cy - ((outer.bottom - outer.top) - client.bottom)};
 }
 
+// The choices the Queue menu shows: the tries and the silence limit as the
+// settings file has them now (another window may have changed them).
+MenuStates menuStates()
+{
+    const RetryRules rules = retryRulesFrom(loadConfig()).rules;
+    return MenuStates{whenDoneChoice(), rules.retries, rules.silenceLimitSeconds};
+}
+
 // The queue's selection by item, while a change moves its rows.
 std::vector<std::wstring> selectionBeforeShift;
 
@@ -100,7 +109,7 @@ void showChanges(unsigned changes)
     if ((changes & CHANGE_BUSY) != 0) {
         showRunInputs(runState.inputsDisabled);
         // The menu's way to the settings, as the button's.
-        updateMenuStates(mainState.menu, whenDoneChoice());
+        updateMenuStates(mainState.menu, menuStates());
     }
     if ((changes & CHANGE_PROGRESS) != 0) {
         showPassProgress();
@@ -191,6 +200,7 @@ LRESULT onCreate(HWND window)
     }
     loadSavedQueue();
     DragAcceptFiles(window, TRUE);
+    watchNetwork();
     if (startPaths.whenDone) {
         chooseWhenDone(*startPaths.whenDone);
     }
@@ -392,18 +402,33 @@ LRESULT onClose(HWND window)
 // With a queue, Windows starts the program again with --resume.
 LRESULT onEndSession(HWND window, bool ending)
 {
-    if (ending) {
-        keepHandedOverWork();
-        keepWhatIsBeingRead();
-        endSession();
-        DestroyWindow(window);
+    if (!ending) {
+        sessionGoesOn();
+        return 0;
     }
+    // No folder is listed now: what is still being read or waits for a box
+    // is kept as given, and read at the next start.
+    keepHandedOverWork(true);
+    keepWhatIsBeingRead(true);
+    endSession();
+    DestroyWindow(window);
     return 0;
+}
+
+// The power source changed: on battery the log says once that the
+// computer may sleep during the queue.
+LRESULT onPowerBroadcast(WPARAM event)
+{
+    if (event == PBT_APMPOWERSTATUSCHANGE) {
+        tellIfOnBattery();
+    }
+    return TRUE;
 }
 
 LRESULT onDestroy()
 {
     hideQueueNotice(mainState.mainWindow);
+    stopWatchingNetwork();
     endRunForClose();
     closeLogPane(); // the pump stops too
     keepHandedOverWork();
@@ -494,6 +519,21 @@ LRESULT onTimer(HWND window, WPARAM id)
     case WHEN_DONE_TIMER_ID:
         countDownWhenDone();
         return 0;
+    case PASS_WAIT_TIMER_ID:
+        passWaitDue();
+        return 0;
+    case NETWORK_SETTLE_TIMER_ID:
+        networkSettled();
+        return 0;
+    case FAILURE_CONFIRM_TIMER_ID:
+        confirmFailure();
+        return 0;
+    case SESSION_HOLD_TIMER_ID:
+        sessionGoesOn();
+        return 0;
+    case SILENCE_TIMER_ID:
+        checkSilence();
+        return 0;
     default:
         return DefWindowProcW(window, WM_TIMER, id, 0);
     }
@@ -577,7 +617,7 @@ void applyUiLanguage()
             SetWindowTextW(control, uiText(caption.text));
         }
     }
-    HMENU bar = buildMenuBar(whenDoneChoice());
+    HMENU bar = buildMenuBar(menuStates());
     SetMenu(mainState.mainWindow, bar);
     if (mainState.menu != nullptr) {
         DestroyMenu(mainState.menu);
@@ -667,11 +707,16 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         onNoticeIcon(window, lParam);
         return 0;
     case WM_INITMENUPOPUP:
-        updateMenuStates(reinterpret_cast<HMENU>(wParam), whenDoneChoice());
+        updateMenuStates(reinterpret_cast<HMENU>(wParam), menuStates());
         return 0;
     case WM_QUERYENDSESSION:
         sessionMayEnd();
         return TRUE;
+    case WM_NETWORK_HINT:
+        networkReported(wParam != 0);
+        return 0;
+    case WM_POWERBROADCAST:
+        return onPowerBroadcast(wParam);
     case WM_ENDSESSION:
         return onEndSession(window, wParam != FALSE);
     case WM_OPEN_FAILED:
@@ -749,6 +794,10 @@ int runApplication(HINSTANCE instance, const wchar_t* commandLine)
 {
     mainState.instance = instance;
     startPaths = startPathsFromCommandLine(commandLine);
+    // When the session ends, Windows asks this program before the engine
+    // (which stays at the default 0x280): the window learns of the end
+    // before the engine is ended, as far as Windows keeps the order.
+    SetProcessShutdownParameters(0x300, 0);
 
     // The tooltip class must exist before the first re-labelling; the
     // folder dialog's new style and the shell want COM on this thread.

@@ -3,14 +3,19 @@
 #include "app/changes.h"
 #include "app/countdown.h"
 #include "app/log_pane.h"
+#include "app/pass_waits.h"
 #include "app/run_controller.h"
 #include "app/window_state.h"
+#include "config/config.h"
 #include "run/pass_checks.h"
 #include "run/result_folder.h"
+#include "run/return_at_sign_in.h"
 #include "text/catalogue.h"
 #include "util/paths.h"
+#include "util/text.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -24,6 +29,9 @@ PassState thePass;
 ULONGLONG lastRunEndedAt = 0;
 constexpr ULONGLONG CANCEL_MEANT_FOR_RUN_MS = 1500;
 
+// How long after an item's engine failed its failure is confirmed.
+constexpr UINT FAILURE_CONFIRMED_AFTER_MS = 2000;
+
 void endQueue()
 {
     QueuePass& pass = thePass.queue;
@@ -32,11 +40,18 @@ void endQueue()
     recountPass();
     const size_t notRun = pass.toRunWaiting;
     pass.active = false;
-    pass.toRun.clear();
+    stopPassWait();
+    KillTimer(mainState.mainWindow, FAILURE_CONFIRM_TIMER_ID);
     lastRunEndedAt = GetTickCount64();
-    pass.summary = fillPlaceholders(uiText(T_LOG_QUEUE_SUMMARY),
-        {std::to_wstring(pass.done), std::to_wstring(pass.failed), std::to_wstring(pass.cancelled),
-            std::to_wstring(notRun)});
+    // What was done on a later try, and what failed after its last, once
+    // a recording has been tried again.
+    pass.summary = pass.retried
+        ? fillPlaceholders(uiText(T_LOG_QUEUE_SUMMARY_TRIES),
+              {std::to_wstring(pass.done), std::to_wstring(pass.doneOnRetry), std::to_wstring(pass.failed),
+                  std::to_wstring(pass.failedAfterTries), std::to_wstring(pass.cancelled), std::to_wstring(notRun)})
+        : fillPlaceholders(uiText(T_LOG_QUEUE_SUMMARY),
+              {std::to_wstring(pass.done), std::to_wstring(pass.failed), std::to_wstring(pass.cancelled),
+                  std::to_wstring(notRun)});
     appendLog(pass.summary);
     saveQueueNow();
     reflectChange(CHANGE_LIST);
@@ -44,13 +59,14 @@ void endQueue()
     reflectChange(CHANGE_PASS_ENDED);
     workEnded();
     UnregisterApplicationRestart();
+    unregisterReturnAtSignIn();
     // One folder for the whole queue, not one per item.
     if (!pass.lastDateFolder.empty()) {
         openFolder(pass.lastDateFolder);
     }
     // Never after a queue the user cancelled or stopped after a recording,
-    // or whose engine did not start.
-    if (!pass.cancelledByUser && !pass.stopAfterThis && !pass.stoppedEarly) {
+    // whose engine did not start, or that an outage ended.
+    if (!pass.cancelledByUser && !pass.stopAfterThis && !pass.stoppedEarly && !pass.outageEnded) {
         countdownAfterPass();
     }
 }
@@ -67,13 +83,55 @@ void postNextItem()
 }
 
 // Marks the item that was to run failed, with the reason in the log after
-// its start line, so the log reads as for any run.
-void failItem(const std::wstring& path, const std::wstring& reason)
+// its start line, so the log reads as for any run. Such a failure says
+// nothing of an outage: it never counts for the retries.
+void failItem(const std::wstring& path, const std::wstring& reason, bool notFound = false)
 {
     appendLog(std::wstring(uiText(T_LOG_START)) + path);
     appendLog(reason);
+    noteRunningItem(path, notFound, false);
     markRunningItem(path, ItemState::Failed);
     ++thePass.queue.failed;
+}
+
+// How Windows ends a console program when the session ends (a log-off):
+// STATUS_CONTROL_C_EXIT.
+constexpr unsigned ENDED_WITH_SESSION = 0xC000013Au;
+
+// The retry rules hear how the item's engine ended; a failure with tries
+// left makes it wait again. Returns the state the item is marked with.
+ItemState countOutcome(Outcome outcome, ItemState marked)
+{
+    QueuePass& pass = thePass.queue;
+    const std::optional<size_t> index = itemIndexOf(pass.currentPath);
+    if (!index) {
+        return marked;
+    }
+    RetryState state = passRetryState();
+    if (*index >= state.items.size()) {
+        return marked;
+    }
+    const int failuresBefore = state.items[*index].failures;
+    // The rules see the running item as still to run.
+    state.items[*index].pending = true;
+    const AfterOutcome after = afterOutcome(state, *index, outcome, utcNow(), pass.rules);
+    keepPassRetryState(state);
+    if (outcome == Outcome::Success && failuresBefore > 0) {
+        ++pass.doneOnRetry;
+    }
+    if (after.triesAgain) {
+        pass.retried = true;
+        appendLog(fillPlaceholders(uiText(T_LOG_TRIED_AGAIN_LATER),
+            {pass.currentPath, std::to_wstring(state.items[*index].triesUsed), std::to_wstring(pass.rules.retries + 1)}));
+        return ItemState::Waiting;
+    }
+    if (outcome == Outcome::Failure && pass.rules.retries > 0 && state.items[*index].triesUsed > pass.rules.retries) {
+        ++pass.failedAfterTries;
+    }
+    if (after.passEnds) {
+        pass.outageEnded = true;
+    }
+    return marked;
 }
 
 // The folder an item claimed is removed again when it ended without a
@@ -91,6 +149,7 @@ void itemEnded(unsigned exitCode)
 {
     QueuePass& pass = thePass.queue;
     const std::wstring folder = fullPath(runState.outputFolder);
+    noteRunningItem(pass.currentPath, false, runState.logIncomplete);
     // Cancel pressed after the engine had ended by itself (its last lines
     // still being shown) stops the queue, but the item keeps its own result.
     if (runState.endedByCancel) {
@@ -106,13 +165,20 @@ void itemEnded(unsigned exitCode)
             ++pass.failed;
         }
     } else if (exitCode == 0) {
+        countOutcome(Outcome::Success, ItemState::Done);
         if (markRunningItem(pass.currentPath, ItemState::Done, 0, folder)) {
             pass.lastDateFolder = parentDirectory(folder);
             ++pass.done;
         }
+    } else if (exitCode == ENDED_WITH_SESSION || pass.sessionHold) {
+        // Windows ended the engine with the session (it may come before the
+        // window hears of it): nothing is wrong with the recording.
+        removeIfEmpty(folder);
+        markRunningItem(pass.currentPath, ItemState::Interrupted);
     } else {
         removeIfEmpty(folder);
-        if (markRunningItem(pass.currentPath, ItemState::Failed, exitCode)) {
+        const ItemState state = countOutcome(Outcome::Failure, ItemState::Failed);
+        if (markRunningItem(pass.currentPath, state, state == ItemState::Failed ? exitCode : 0) && state == ItemState::Failed) {
             ++pass.failed;
         }
     }
@@ -138,15 +204,7 @@ void joinPass(const std::vector<std::wstring>& recordings)
     if (!pass.active) {
         return;
     }
-    std::unordered_set<std::wstring> listed;
-    for (const std::wstring& path : pass.toRun) {
-        listed.insert(pathKey(path));
-    }
-    for (const std::wstring& path : recordings) {
-        if (listed.insert(pathKey(path)).second) {
-            pass.toRun.push_back(path);
-        }
-    }
+    joinPassItems(recordings, pass.outputFolder);
     recountPass();
     reflectChange(CHANGE_PROGRESS);
 }
@@ -207,17 +265,30 @@ bool startQueue(const QueueStart& start)
         return false;
     }
     thePass.queue = QueuePass{};
-    thePass.queue.active = true;
-    thePass.queue.unattended = start.unattended;
-    thePass.queue.toRun = std::move(toRun);
-    thePass.queue.toRunWaiting = items.size(); // the items of the pass, all waiting now
+    QueuePass& pass = thePass.queue;
+    pass.active = true;
+    pass.unattended = start.unattended;
+    // Where its results go, in full: a later start from another folder, a
+    // retry after a restart, puts them in the same place.
+    pass.outputFolder = fullPath(fields.outputRoot);
+    const ReadRetryRules rules = retryRulesFrom(loadConfig());
+    pass.rules = rules.rules;
+    for (const std::string& key : rules.outOfRange) {
+        appendLog(fillPlaceholders(uiText(T_LOG_SETTING_OUT_OF_RANGE), {utf8ToWide(key), configFilePath()}));
+    }
+    beginPassItems(toRun, pass.outputFolder, start.continuing);
+    if (start.continuing && !toRun.empty()) {
+        pass.resumeFirst = toRun.front();
+    }
+    pass.toRunWaiting = items.size(); // the items of the pass, all waiting now
     // What another start handed over while this one read its folders runs
     // with it (a pass of every waiting item has it already).
     if (std::optional<QueueStart> waited = std::exchange(thePass.startLater, std::nullopt); waited && start.named) {
         joinPass(waited->recordings);
     }
-    thePass.queue.typedLabel = fields.label;
-    thePass.queue.taken = std::move(taken);
+    pass.typedLabel = fields.label;
+    pass.taken = std::move(taken);
+    tellIfOnBattery();
     setBusy(true);
     // An update restart of Windows brings the program back to go on with it
     // (crashes and hangs do not: a queue that makes it crash must not loop).
@@ -230,20 +301,56 @@ void startNextItem()
 {
     KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);
     QueuePass& pass = thePass.queue;
-    if (!pass.active || runState.running) {
+    if (!pass.active || runState.running || pass.failurePending || pass.sessionHold || passWait.kind != PassWait::None) {
         return;
     }
     if (pass.stopRequested || pass.stopAfterThis) {
         endQueue();
         return;
     }
-    const std::optional<QueueItem> next = beginNextItem(pass.toRun);
-    if (!next) {
+    // Woken before its time (Try now, the Internet back): no wait counts.
+    const bool early = takeEarlyWake();
+    const RetryState state = passRetryState();
+    const UtcTime now = early ? std::numeric_limits<UtcTime>::max() / 2 : utcNow();
+    NextStep step = nextStep(state, now, pass.rules);
+    if (step.kind == NextStep::Start && !pass.resumeFirst.empty()) {
+        // --resume: the interrupted recording first, as before the restart.
+        if (const std::optional<size_t> first = itemIndexOf(pass.resumeFirst);
+            first && *first < state.items.size() && state.items[*first].pending && state.items[*first].failures == 0) {
+            step.item = *first;
+        }
+    }
+    pass.resumeFirst.clear();
+    switch (step.kind) {
+    case NextStep::Finished:
         endQueue();
+        return;
+    case NextStep::EndOutage:
+        // Probing all night is no use with wrong account values: the rest
+        // waits, and nothing happens to the computer at the end.
+        appendLog(fillPlaceholder(uiText(T_LOG_OUTAGE_ENDS), std::to_wstring(step.row)));
+        pass.outageEnded = true;
+        endQueue();
+        return;
+    case NextStep::Pause:
+        appendLog(fillPlaceholders(uiText(T_LOG_PAUSED), {std::to_wstring(state.row), localTimeText(step.until)}));
+        waitForPass(PassWait::Pause, step.until);
+        reflectChange(CHANGE_PROGRESS | CHANGE_LIST);
+        return;
+    case NextStep::WaitForRetry:
+        waitForPass(PassWait::Retry, step.until);
+        reflectChange(CHANGE_PROGRESS | CHANGE_LIST);
+        return;
+    case NextStep::Start:
+        break;
+    }
+    const std::optional<QueueItem> next = beginItemAt(step.item);
+    if (!next) {
+        postNextItem();
         return;
     }
     pass.currentPath = next->path;
-    pass.toRunWaiting -= std::min<size_t>(pass.toRunWaiting, 1);
+    recountPass();
     // Its own choices where it has them, else the window's at OK; its
     // output folder as fixed when the pass began.
     const ItemChoices choices = choicesFor(runQueue, *next);
@@ -254,7 +361,8 @@ void startNextItem()
     // allowed, its command line too long) fails with a log line and the
     // pass goes on, since nobody may be there to answer a message box.
     if (pathKind(request.inputPath) != PathKind::File) {
-        failItem(request.inputPath, uiText(T_ERR_NO_FILE));
+        // In words for a queue: nobody is there to choose again at 3 a.m.
+        failItem(request.inputPath, fillPlaceholder(uiText(T_LOG_RECORDING_NOT_FOUND), request.inputPath), true);
         postNextItem();
         return;
     }
@@ -280,10 +388,8 @@ void startNextItem()
         // The output folder went away or became unusable since OK: every
         // item after this one would fail the same way, so the pass stops
         // and they wait for the next OK.
-        appendLog(fillPlaceholder(uiText(T_ERR_OUTPUT_UNUSABLE), runQueue.outputRoot));
-        markRunningItem(request.inputPath, ItemState::Waiting);
-        pass.toRun.insert(pass.toRun.begin(), request.inputPath); // not run: counted as such
-        ++pass.toRunWaiting;
+        appendLog(fillPlaceholder(uiText(T_ERR_OUTPUT_UNUSABLE), request.outputRoot));
+        markRunningItem(request.inputPath, ItemState::Waiting); // not run: counted as such
         pass.stoppedEarly = true;
         endQueue();
         return;
@@ -307,8 +413,6 @@ void startNextItem()
     // An engine that cannot start at all ends the pass; the rest wait.
     appendLog(uiText(T_ERR_START));
     markRunningItem(request.inputPath, ItemState::Waiting);
-    pass.toRun.insert(pass.toRun.begin(), request.inputPath);
-    ++pass.toRunWaiting;
     pass.stoppedEarly = true;
     endQueue();
 }
@@ -348,7 +452,7 @@ void beginPendingStart()
 void recountPass()
 {
     if (thePass.queue.active) {
-        thePass.queue.toRunWaiting = waitingItemsOf(thePass.queue.toRun).size();
+        thePass.queue.toRunWaiting = passItemsWaiting();
     }
 }
 
@@ -426,9 +530,18 @@ void runShown(unsigned exitCode)
         return;
     }
     finishRun(exitCode);
-    if (thePass.queue.active) {
+    QueuePass& pass = thePass.queue;
+    if (pass.active) {
+        // Windows may end the engine before the window hears that the
+        // session ends: a failure is confirmed a moment later, unless the
+        // session's end came meanwhile.
+        if (exitCode != 0 && exitCode != ENDED_WITH_SESSION && !runState.cancelled && !pass.sessionHold) {
+            pass.failurePending = exitCode;
+            SetTimer(mainState.mainWindow, FAILURE_CONFIRM_TIMER_ID, FAILURE_CONFIRMED_AFTER_MS, nullptr);
+            return;
+        }
         itemEnded(exitCode);
-        if (runState.cancelled || thePass.queue.stopAfterThis) {
+        if (runState.cancelled || pass.stopAfterThis) {
             endQueue();
         } else {
             postNextItem();
@@ -439,6 +552,63 @@ void runShown(unsigned exitCode)
     endSingleRun();
 }
 
+void confirmFailure()
+{
+    KillTimer(mainState.mainWindow, FAILURE_CONFIRM_TIMER_ID);
+    QueuePass& pass = thePass.queue;
+    if (!pass.failurePending) {
+        return;
+    }
+    const unsigned exitCode = *std::exchange(pass.failurePending, std::nullopt);
+    if (!pass.active) {
+        return;
+    }
+    itemEnded(exitCode);
+    if (pass.stopAfterThis) {
+        endQueue();
+    } else {
+        postNextItem();
+    }
+}
+
+void tryNow()
+{
+    endPassWait();
+}
+
+void holdForSessionEnd(bool hold)
+{
+    QueuePass& pass = thePass.queue;
+    if (pass.sessionHold == hold) {
+        return;
+    }
+    pass.sessionHold = hold;
+    if (!hold && pass.active) {
+        // The session goes on, and so does the pass.
+        if (pass.failurePending) {
+            confirmFailure();
+        } else {
+            postNextItem();
+        }
+    }
+}
+
+void tellIfOnBattery()
+{
+    QueuePass& pass = thePass.queue;
+    SYSTEM_POWER_STATUS power = {};
+    if (!pass.active || !GetSystemPowerStatus(&power)) {
+        return;
+    }
+    // On battery Windows ends power requests some minutes after its sleep
+    // timeout on Modern Standby machines: said once per stretch on battery.
+    const bool onBattery = power.ACLineStatus == 0;
+    if (onBattery && !pass.batteryTold) {
+        appendLog(uiText(T_LOG_ON_BATTERY));
+    }
+    pass.batteryTold = onBattery;
+}
+
 void cancelOrClose()
 {
     if (runState.running && runState.engine.process != nullptr) {
@@ -446,6 +616,7 @@ void cancelOrClose()
             thePass.queue.cancelledByUser = thePass.queue.active;
         }
         cancelRun();
+        unregisterReturnAtSignIn();
         lastRunEndedAt = GetTickCount64();
         return;
     }
@@ -459,12 +630,15 @@ void cancelOrClose()
         return;
     }
     if (thePass.queue.active) {
-        // Between two items: the next one does not start.
+        // Between two items, or during a pause: the next one does not
+        // start, the pause ends now, and the rest stays waiting.
         if (!thePass.queue.stopRequested) {
             thePass.queue.stopRequested = true;
             thePass.queue.cancelledByUser = true;
             appendLog(uiText(T_MSG_CANCELLING));
         }
+        unregisterReturnAtSignIn();
+        endPassWait();
         lastRunEndedAt = GetTickCount64();
         return;
     }
@@ -487,6 +661,18 @@ namespace {
 // same name). Returns whether a run was going on.
 bool endRunAsWindowGoes(TextId whyStopped)
 {
+    QueuePass& pass = thePass.queue;
+    if (pass.failurePending) {
+        // Its engine had failed a moment ago: the session's end is what
+        // ended it; a close keeps the failure.
+        KillTimer(mainState.mainWindow, FAILURE_CONFIRM_TIMER_ID);
+        const unsigned exitCode = *std::exchange(pass.failurePending, std::nullopt);
+        if (whyStopped == T_LOG_SESSION_END) {
+            pass.sessionHold = true;
+        }
+        itemEnded(exitCode);
+        return true;
+    }
     const RunAsWindowGoes run = stopRunAsWindowGoes(whyStopped);
     if (!run.wasRunning) {
         return false;
@@ -510,9 +696,13 @@ void endRunForClose()
         saveQueueNow();
     }
     if (queueWasActive) {
+        // The user closed it: nothing comes back at the next sign-in.
         UnregisterApplicationRestart();
+        unregisterReturnAtSignIn();
     }
     KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);
+    KillTimer(mainState.mainWindow, FAILURE_CONFIRM_TIMER_ID);
+    stopPassWait();
     forgetRun();
     thePass = PassState{};
     dropCountdown();
@@ -523,9 +713,11 @@ void endRunForClose()
 bool stopForSessionEnd()
 {
     const bool queueWasActive = thePass.queue.active;
+    thePass.queue.sessionHold = true;
     endRunAsWindowGoes(T_LOG_SESSION_END);
     thePass.queue.active = false;
     KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);
+    stopPassWait();
     return queueWasActive;
 }
 
@@ -537,5 +729,10 @@ void toggleStopAfterThis()
     }
     pass.stopAfterThis = !pass.stopAfterThis;
     appendLog(uiText(pass.stopAfterThis ? T_LOG_STOP_AFTER : T_LOG_GO_ON));
+    if (pass.stopAfterThis) {
+        // Nothing comes back after a restart, and a pause ends now.
+        unregisterReturnAtSignIn();
+        endPassWait();
+    }
     reflectChange(CHANGE_PROGRESS);
 }

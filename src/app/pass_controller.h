@@ -63,5 +63,19 @@ void endRunForClose();
 bool stopForSessionEnd();
 
 // "Stop after this recording": the running item finishes and the rest of
-// the pass waits; chosen again, the pass goes on.
+// the pass waits; chosen again, the pass goes on. During a pause the pass
+// ends at once.
 void toggleStopAfterThis();
+
+// The timer after an item's engine failed: the failure is confirmed (marked,
+// counted, tried again later or not) and the pass goes on.
+void confirmFailure();
+// Try now: a pause, or a wait for a recording's next try, ends now.
+void tryNow();
+// From Windows' question whether the session may end until its end, or
+// until it said the session goes on: nothing new starts, and a run that
+// ends is interrupted. Lifted, the pass goes on.
+void holdForSessionEnd(bool hold);
+// At a pass's start, and when the power source changes: the log says once
+// that the computer may sleep on battery.
+void tellIfOnBattery();

@@ -16,7 +16,12 @@ std::wstring queueTitlePrefix()
     }
     const size_t total = passTotal(pass, runQueue);
     const size_t position = std::min(total, finishedItems(pass) + 1);
-    return L"(" + std::to_wstring(position) + L"/" + std::to_wstring(total) + L") ";
+    std::wstring prefix = L"(" + std::to_wstring(position) + L"/" + std::to_wstring(total);
+    // One format for whatever else the pass has to say: "(3/12, paused until 03:40) ".
+    if (passWait.kind != PassWait::None) {
+        prefix += L", " + fillPlaceholder(uiText(T_TITLE_PAUSED), localTimeText(passWait.until));
+    }
+    return prefix + L") ";
 }
 
 void showPassProgress()

@@ -163,6 +163,12 @@ void loadSavedQueue()
 {
     tell(loadQueueFile(queueFile, theQueue, mainState.mainWindow));
     reflectChange(CHANGE_LIST);
+    // What was still being read when the last session ended is read now.
+    if (!theQueue.toRead.empty()) {
+        std::vector<std::wstring> paths = std::move(theQueue.toRead);
+        theQueue.toRead.clear();
+        addToRunQueueLater(std::move(paths));
+    }
     if (!queueFile.owned || queueFile.unread) {
         // The window that keeps the file may close before this one, and a
         // program that holds it may let go: tried again now and then.
@@ -227,15 +233,96 @@ void closeQueue()
     readingThreads = 0;
 }
 
-void keepWhatIsBeingRead()
+void keepWhatIsBeingRead(bool sessionEnds)
 {
     std::vector<std::wstring> paths;
     for (auto& [batch, batchPaths] : beingRead) {
         paths.insert(paths.end(), batchPaths.begin(), batchPaths.end());
     }
     beingRead.clear();
-    if (!paths.empty()) {
+    if (paths.empty()) {
+        return;
+    }
+    if (sessionEnds) {
+        keepPathsToRead(paths);
+    } else {
         addPathsNow(paths);
+    }
+}
+
+void keepPathsToRead(const std::vector<std::wstring>& paths)
+{
+    theQueue.toRead.insert(theQueue.toRead.end(), paths.begin(), paths.end());
+    saveHeldBack = true; // written with the session's last save
+}
+
+void beginPassItems(const std::vector<std::wstring>& paths, const std::wstring& outputFolder, bool continuing)
+{
+    beginPass(theQueue, paths, outputFolder, continuing);
+    saveQueue();
+}
+
+void joinPassItems(const std::vector<std::wstring>& paths, const std::wstring& outputFolder)
+{
+    std::unordered_set<std::wstring> joining;
+    for (const std::wstring& path : paths) {
+        joining.insert(pathKey(path));
+    }
+    for (QueueItem& item : theQueue.items) {
+        if (!item.inPass && item.state == ItemState::Waiting && joining.count(pathKey(item.path)) > 0) {
+            item.inPass = true;
+            item.triesUsed = 0;
+            item.failures = 0;
+            item.lastFailure.reset();
+            item.outputFolder = outputFolder;
+        }
+    }
+    saveQueue();
+}
+
+size_t passItemsWaiting()
+{
+    return static_cast<size_t>(std::count_if(theQueue.items.begin(), theQueue.items.end(),
+        [](const QueueItem& item) { return item.inPass && item.state == ItemState::Waiting; }));
+}
+
+RetryState passRetryState()
+{
+    return retryStateOf(theQueue);
+}
+
+void keepPassRetryState(const RetryState& state)
+{
+    keepRetryState(theQueue, state);
+}
+
+std::optional<size_t> itemIndexOf(const std::wstring& path)
+{
+    for (size_t index = 0; index < theQueue.items.size(); ++index) {
+        if (samePath(theQueue.items[index].path, path)) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QueueItem> beginItemAt(size_t index)
+{
+    if (index >= theQueue.items.size() || theQueue.items[index].state != ItemState::Waiting) {
+        return std::nullopt;
+    }
+    QueueItem& item = theQueue.items[index];
+    item.state = ItemState::Running;
+    item.notFound = false;
+    item.logIncomplete = false;
+    return item;
+}
+
+void noteRunningItem(const std::wstring& path, bool notFound, bool logIncomplete)
+{
+    if (QueueItem* item = runningItemAt(path); item != nullptr) {
+        item->notFound = item->notFound || notFound;
+        item->logIncomplete = item->logIncomplete || logIncomplete;
     }
 }
 

@@ -26,8 +26,11 @@ void loadSavedQueue();
 
 // The window is going (closed, or the session ends) while folders are
 // still being read: the paths given are read here and now and join the
-// queue, waiting, and the threads' late answers are ignored.
-void keepWhatIsBeingRead();
+// queue, waiting, and the threads' late answers are ignored. When the
+// session ends there is no time to list a large folder: the paths are kept
+// as given in queue.json and read at the next start.
+void keepWhatIsBeingRead(bool sessionEnds = false);
+void keepPathsToRead(const std::vector<std::wstring>& paths);
 // A save held back, one waiting for a file another program held, or one
 // that failed (a full disk, a locked file), now: the session ends, and the
 // process with it. Also now and then while a save is owed (by timer).
@@ -110,6 +113,26 @@ std::vector<std::wstring> resumableItems();
 size_t makeWaitAgain(const std::vector<std::wstring>& paths);
 // Writes queue.json now, also when a save was held back a moment ago.
 void saveQueueNow();
+
+// The pass's items (see RunQueue's items: inPass, tries, output folder).
+// A pass begins with the waiting items at paths, their results going below
+// outputFolder (a full path); continuing one that the session's end
+// interrupted keeps its tries and its pause.
+void beginPassItems(const std::vector<std::wstring>& paths, const std::wstring& outputFolder, bool continuing);
+// Handed-over recordings join the running pass.
+void joinPassItems(const std::vector<std::wstring>& paths, const std::wstring& outputFolder);
+// How many of the pass's items still wait.
+size_t passItemsWaiting();
+// The pass as the retry rules see it, and their counters kept.
+RetryState passRetryState();
+void keepPassRetryState(const RetryState& state);
+// The item's place in the list.
+std::optional<size_t> itemIndexOf(const std::wstring& path);
+// The waiting item at index, now running.
+std::optional<QueueItem> beginItemAt(size_t index);
+// What the list says beside the running item's state: its recording was not
+// found, its log file could not be written whole.
+void noteRunningItem(const std::wstring& path, bool notFound, bool logIncomplete);
 
 // For the list: the items at the indexes that are not running go; failed,
 // cancelled and interrupted ones wait again; finished ones go.

@@ -53,10 +53,21 @@ std::wstring cellText(const QueueItem& item, int column)
     case 0:
         return fileName(item.path);
     case 1:
+        // Failed in this pass with tries left: it waits for its next one.
+        if (item.state == ItemState::Waiting && item.inPass && item.failures > 0 && passState.queue.active) {
+            return fillPlaceholders(uiText(T_STATE_AGAIN_LATER),
+                {std::to_wstring(item.triesUsed), std::to_wstring(passState.queue.rules.retries + 1)});
+        }
         return uiText(stateText(item.state));
     default:
+        if (item.state == ItemState::Done && item.logIncomplete) {
+            return fileName(item.resultFolder) + L" (" + uiText(T_RESULT_LOG_INCOMPLETE) + L")";
+        }
         if (item.state == ItemState::Done) {
             return fileName(item.resultFolder);
+        }
+        if (item.state == ItemState::Failed && item.notFound) {
+            return uiText(T_RESULT_NOT_FOUND);
         }
         if (item.state == ItemState::Failed && item.exitCode != 0) {
             return fillPlaceholder(uiText(T_RESULT_EXIT_CODE), exitCodeText(item.exitCode));

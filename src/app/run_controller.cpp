@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "run/output_queue.h"
 #include "run/result_folder.h"
+#include "run/retry.h"
 #include "util/paths.h"
 
 #include <memory>
@@ -17,6 +18,8 @@ RunState theRun;
 
 // The log files could not be written (a read-only installation): told once.
 bool logsUnwritableTold = false;
+
+constexpr UINT SILENCE_CHECKED_EVERY_MS = 1000;
 
 std::wstring fileName(const std::wstring& path)
 {
@@ -71,7 +74,16 @@ StartResult startRun(const RunRequest& request)
     theRun.running = true;
     theRun.cancelled = false;
     theRun.endedByCancel = false;
+    theRun.endedBySilence = false;
+    theRun.logIncomplete = false;
     theRun.outputFolder = plan.outputFolder;
+    // An engine that hangs without a word would hold a night's queue for
+    // ever: with a limit set, it is ended after that long.
+    theRun.output = output;
+    theRun.silenceLimitSeconds = retryRulesFrom(loadConfig()).rules.silenceLimitSeconds;
+    if (theRun.silenceLimitSeconds > 0) {
+        SetTimer(mainState.mainWindow, SILENCE_TIMER_ID, SILENCE_CHECKED_EVERY_MS, nullptr);
+    }
     setBusy(true);
     if (!passState.queue.active) {
         reflectChange(CHANGE_RUN_STARTED);
@@ -127,9 +139,16 @@ void logRunEnd(unsigned exitCode)
 void finishRun(unsigned exitCode)
 {
     releaseEngine(theRun.engine);
+    KillTimer(mainState.mainWindow, SILENCE_TIMER_ID);
+    theRun.output.reset();
     theRun.running = false;
     theRun.lastExitCode = exitCode;
     logRunEnd(exitCode);
+    // Never only "Log file: ..." when the file lacks lines (a full disk).
+    if (theRun.runLog != nullptr && theRun.runLog->writing->incomplete) {
+        theRun.logIncomplete = true;
+        appendLog(fillPlaceholder(uiText(T_LOG_LOG_FILE_INCOMPLETE), theRun.runLog->path));
+    }
     // The file ends with the run's last line; its thread writes the rest.
     keepRunLogIn(nullptr);
     theRun.runLog.reset();
@@ -143,6 +162,24 @@ void endSingleRun()
     if (theRun.lastExitCode == 0 && !theRun.outputFolder.empty()) {
         openFolder(theRun.outputFolder);
     }
+}
+
+void checkSilence()
+{
+    if (!theRun.running || theRun.output == nullptr || theRun.silenceLimitSeconds <= 0 || theRun.endedBySilence
+        || theRun.cancelled) {
+        return;
+    }
+    const ULONGLONG silent = GetTickCount64() - theRun.output->lastOutputAt;
+    if (!silenceLimitReached(static_cast<std::int64_t>(silent / 1000), RetryRules{0, 1, 1, theRun.silenceLimitSeconds})) {
+        return;
+    }
+    // Ended as Cancel ends it, everything it started with it; the run
+    // counts as failed.
+    KillTimer(mainState.mainWindow, SILENCE_TIMER_ID);
+    theRun.endedBySilence = true;
+    appendLog(fillPlaceholder(uiText(T_LOG_SILENCE_ENDED), std::to_wstring(theRun.silenceLimitSeconds)));
+    terminateEngine(theRun.engine);
 }
 
 void cancelRun()
@@ -177,6 +214,7 @@ RunAsWindowGoes stopRunAsWindowGoes(TextId whyStopped)
 
 void closeRunAsWindowGoes()
 {
+    KillTimer(mainState.mainWindow, SILENCE_TIMER_ID);
     keepRunLogIn(nullptr);
     if (theRun.runLog != nullptr) {
         flushRunLogNow(*theRun.runLog);

@@ -41,6 +41,10 @@ void logRunEnd(unsigned exitCode);
 // Cancel during a run: ends the engine and everything it started (once).
 void cancelRun();
 
+// The silence timer: a run whose engine has printed nothing for the limit
+// (item_silence_limit_s) is ended as Cancel ends it, and counts as failed.
+void checkSilence();
+
 // The window goes (closed, or the session ends) during a run: the engine is
 // ended. One that had ended by itself keeps its result: its last lines are
 // kept now, not shown, and logged with its end (exitCode). One still

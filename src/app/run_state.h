@@ -6,28 +6,46 @@
 
 #include "run/keep_awake.h"
 #include "run/launch.h"
+#include "run/output_queue.h"
 #include "run/queue.h"
+#include "run/retry.h"
 #include "run/run_log_file.h"
 #include "run/run_request.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 // One pass over the queue: from OK (or a command line) with recordings in
-// the queue to its summary line. It runs the items of toRun in that order,
-// one at a time, each started from a message of its own so that the window
-// answers between them; an item that has gone from the list or no longer
-// waits by its turn is passed over.
+// the queue to its summary line. Its recordings are the queue's items in
+// the pass (QueueItem::inPass), fixed when it starts (and joined by what is
+// handed over to it); it runs them one at a time, each started from a
+// message of its own so that the window answers between them: the first in
+// the list's order that waits and is not held back for a retry (retry.h).
 struct QueuePass {
     bool active = false;
     bool unattended = false;    // started from a command line: no message box may hold it up
-    std::vector<std::wstring> toRun; // paths of the items still to start, in order
-    size_t toRunWaiting = 0;    // how many of them wait (counted at the start and after edits)
+    size_t toRunWaiting = 0;    // how many of its items wait (counted at the start and after edits)
     std::wstring currentPath;   // the running item, found by path: items above it may be removed meanwhile
+    std::wstring outputFolder;  // its results' folder, in full: where recordings that join it go too
+    std::wstring resumeFirst;   // --resume: the interrupted recording runs first
+    RetryRules rules;           // read from the settings file when it started
+    bool retried = false;       // a recording failed and was tried again later
     size_t done = 0;
+    size_t doneOnRetry = 0;     // of done: on a later try
     size_t failed = 0;
+    size_t failedAfterTries = 0; // of failed: after every try it had
     size_t cancelled = 0;
+    // The running item's engine failed; the failure is confirmed a moment
+    // later, unless the session's end came meanwhile (then Windows ended
+    // the engine, and the item is interrupted, not failed).
+    std::optional<unsigned> failurePending;
+    // Windows asked to end the session: nothing new starts, and a run that
+    // ends is interrupted, whatever its exit code.
+    bool sessionHold = false;
+    bool outageEnded = false;   // failures in a row outlasted every pause
+    bool batteryTold = false;   // "may sleep on battery" was said for this stretch on battery
     std::wstring lastDateFolder;     // of the last item that succeeded
     std::wstring typedLabel;         // the label it runs with
     std::vector<std::wstring> taken; // names in the day's folder before it began
@@ -53,6 +71,9 @@ struct QueueStart {
     // no one else up; it joins the pass that runs, or starts once the
     // window is free (startWhenFree).
     bool handedOver = false;
+    // --resume: the pass the session's end interrupted goes on, its tries
+    // and its pause as they were, the interrupted recording first.
+    bool continuing = false;
 };
 
 // The active run: one engine at a time. Owned and written by
@@ -74,6 +95,10 @@ struct RunState {
     std::wstring outputFolder;  // where the most recently started run's results are expected
     bool inputsDisabled = false;
     RunLog runLog;              // the running run's log on disk (null when none could be made)
+    bool logIncomplete = false; // the last run's log file could not be written whole
+    std::shared_ptr<OutputQueue> output; // the running run's output, for how long it has been silent
+    int silenceLimitSeconds = 0; // the running run is ended after this long without output (0: never)
+    bool endedBySilence = false; // the running run was ended so
     // While a run or a pass is active: the computer stays awake, and Windows
     // names the work when it is about to end the session.
     KeepAwake awake;
@@ -96,8 +121,20 @@ struct PassState {
     std::optional<QueueStart> startLater;
 };
 
+// A pass that waits, owned by pass_waits.cpp: paused after failures in a
+// row, or until a failed recording may be tried again. Invariant: kind is
+// None exactly while the pass does not wait; until is then meaningless.
+struct PassWait {
+    enum Kind { None, Pause, Retry } kind = None;
+    UtcTime until = 0;
+    // Windows reported the Internet back during this pause and that ended
+    // it early: once per pause.
+    bool endedEarly = false;
+};
+
 extern const RunState& runState;
 extern const PassState& passState;
+extern const PassWait& passWait;
 
 // A queue's pass is active: between its start and its summary line.
 inline bool queueRunning()

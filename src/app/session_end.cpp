@@ -5,21 +5,60 @@
 #include "app/pass_controller.h"
 #include "app/queue_controller.h"
 #include "app/window_state.h"
+#include "run/return_at_sign_in.h"
 #include "text/catalogue.h"
 
 #include <utility>
+
+namespace {
+
+// A yes to Windows' question that no end of the session follows is lifted
+// after this long: the pass must not wait for ever for an end that never
+// comes (another program refused it without Windows saying so).
+constexpr UINT HOLD_LIFTED_AFTER_MS = 30000;
+
+bool holding = false;
+
+} // namespace
 
 void sessionMayEnd()
 {
     if (!runState.workReason.empty()) {
         ShutdownBlockReasonCreate(mainState.mainWindow, runState.workReason.c_str());
     }
+    if (!passState.queue.active) {
+        return;
+    }
+    // From now on nothing new starts, and an engine that Windows ends first
+    // leaves its item interrupted. Whatever ends the session (a log-off, a
+    // restart the user chose, an update), the next sign-in brings the
+    // window back to go on.
+    holding = true;
+    holdForSessionEnd(true);
+    registerReturnAtSignIn(whenDoneChoice());
+    SetTimer(mainState.mainWindow, SESSION_HOLD_TIMER_ID, HOLD_LIFTED_AFTER_MS, nullptr);
+}
+
+void sessionGoesOn()
+{
+    KillTimer(mainState.mainWindow, SESSION_HOLD_TIMER_ID);
+    if (!holding) {
+        return;
+    }
+    holding = false;
+    unregisterReturnAtSignIn();
+    appendLog(uiText(T_LOG_SESSION_GOES_ON));
+    holdForSessionEnd(false);
 }
 
 void endSession()
 {
-    // The restart registration stays, so Windows brings the program back
-    // to go on with the queue.
+    KillTimer(mainState.mainWindow, SESSION_HOLD_TIMER_ID);
+    holding = false;
+    // Within Windows' few seconds, first what must not be lost: the engine
+    // ended, the item marked, queue.json saved; then the run's log file
+    // (stopForSessionEnd writes it). The value that brings the window back
+    // stays, and so does the restart registration.
     const bool queueWasActive = stopForSessionEnd();
     dropCountdown();
     if (queueWasActive) {
@@ -36,10 +75,12 @@ void resumeQueue()
         return;
     }
     appendLog(uiText(T_LOG_RESUMED));
+    appendLog(fillPlaceholder(uiText(T_LOG_RETURNED), std::to_wstring(paths.size())));
     QueueStart start;
     start.fields = RunRequest{L"", runQueue.outputRoot, runQueue.typedLabel, runQueue.speakerCount, runQueue.makeClips};
     start.unattended = true;
     start.named = true;
+    start.continuing = true;
     start.recordings = std::move(paths);
     startQueue(start);
 }

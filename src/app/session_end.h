@@ -3,8 +3,13 @@
 #pragma once
 
 // Windows asks whether the session may end: while work runs it is told
-// what runs (it shows it to the user), and the session may end.
+// what runs (it shows it while the program holds the end up), and the
+// session may end. During a pass nothing new starts from now on, and an
+// HKCU RunOnce value brings the window back at the next sign-in.
 void sessionMayEnd();
+// The session goes on after all (WM_ENDSESSION with FALSE, or no end came
+// within half a minute): the pass goes on, and nothing comes back at sign-in.
+void sessionGoesOn();
 
 // The session ends: within Windows' few seconds the engine is ended as
 // Cancel does, the running item is marked interrupted, queue.json saved and

@@ -74,6 +74,9 @@ constexpr UINT WM_HANDED_OVER = WM_APP + 9;
 // The window is free, and a handed-over start that waited for it begins
 // (pass_controller.h).
 constexpr UINT WM_START_LATER = WM_APP + 10;
+// Windows' connectivity hint (pass_waits.h): wParam 1 when the Internet can
+// be reached, 0 when not. Tests post it, since Wine reports none.
+constexpr UINT WM_NETWORK_HINT = WM_APP + 11;
 // Timers of the window's own, beside the log's LOG_TIMER_ID (1).
 constexpr UINT_PTR NEXT_ITEM_TIMER_ID = 2;  // WM_NEXT_ITEM could not be posted
 constexpr UINT_PTR QUEUE_SAVE_TIMER_ID = 3; // a save of queue.json held back
@@ -82,5 +85,10 @@ constexpr UINT_PTR QUEUE_PROGRESS_TIMER_ID = 5; // folders are being read: the l
 constexpr UINT_PTR HANDED_OVER_TIMER_ID = 6; // handed-over work waits for a box to go
 constexpr UINT_PTR WHEN_DONE_TIMER_ID = 7;   // the countdown waits for a box to go
 constexpr UINT_PTR QUEUE_OWED_TIMER_ID = 8;  // a save of queue.json failed: try again
+constexpr UINT_PTR PASS_WAIT_TIMER_ID = 9;   // a pass waits (a pause, a retry's time)
+constexpr UINT_PTR NETWORK_SETTLE_TIMER_ID = 10; // the Internet reported back: does it hold?
+constexpr UINT_PTR FAILURE_CONFIRM_TIMER_ID = 11; // an item's engine failed: confirmed unless the session ends
+constexpr UINT_PTR SESSION_HOLD_TIMER_ID = 12;  // Windows asked to end the session and never did
+constexpr UINT_PTR SILENCE_TIMER_ID = 13;       // how long the engine has said nothing
 
 constexpr const wchar_t* MAIN_WINDOW_CLASS = L"VeradurAzazorariDER";

@@ -40,6 +40,7 @@ bool queueLines(OutputQueue& queue, std::vector<LogLine>& lines)
         queue.lines.push_back(std::move(line));
     }
     lines.clear();
+    queue.lastOutputAt = GetTickCount64();
     notifyWindow(queue);
     return true;
 }

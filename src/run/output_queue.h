@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -39,6 +40,9 @@ struct OutputQueue {
     std::optional<unsigned> exitCode; // the run's end, after every line
     bool attended = false; // the reader will look again without being told
     bool closed = false;   // the reader has gone: the pump stops
+    // When the engine last said anything (GetTickCount64), for a limit on
+    // its silence; read without the lock.
+    std::atomic<ULONGLONG> lastOutputAt{GetTickCount64()};
     UniqueHandle gone = UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
 };
 

@@ -327,6 +327,7 @@ void takeInSaved(RunQueue& queue, RunQueue saved)
     }
     items.insert(items.end(), std::make_move_iterator(queue.items.begin()), std::make_move_iterator(queue.items.end()));
     queue.items = std::move(items);
+    queue.toRead.insert(queue.toRead.end(), saved.toRead.begin(), saved.toRead.end());
 }
 
 std::wstring itemLabel(std::wstring_view typed, std::wstring_view path)
@@ -380,20 +381,30 @@ ItemChoices choicesFor(const RunQueue& queue, const QueueItem& item)
         item.own.label.value_or(queue.typedLabel)};
 }
 
-void startPass(RunQueue& queue, const std::wstring& outputFolder)
+void beginPass(RunQueue& queue, const std::vector<std::wstring>& paths, const std::wstring& outputFolder, bool continuing)
 {
+    std::unordered_set<std::wstring> named;
+    for (const std::wstring& path : paths) {
+        named.insert(pathKey(path));
+    }
     for (QueueItem& item : queue.items) {
-        item.inPass = item.state == ItemState::Waiting;
+        const bool joins = item.state == ItemState::Waiting && named.count(pathKey(item.path)) > 0;
+        if (continuing && joins && item.inPass) {
+            continue; // its tries and its folder as they were
+        }
+        item.inPass = joins;
         item.triesUsed = 0;
         item.failures = 0;
         item.lastFailure.reset();
-        if (item.inPass && item.outputFolder.empty()) {
+        if (joins && (!continuing || item.outputFolder.empty())) {
             item.outputFolder = outputFolder;
         }
     }
-    queue.retryRow = 0;
-    queue.pauseLevel = 0;
-    queue.pauseEnd.reset();
+    if (!continuing) {
+        queue.retryRow = 0;
+        queue.pauseLevel = 0;
+        queue.pauseEnd.reset();
+    }
 }
 
 RetryState retryStateOf(const RunQueue& queue)
@@ -608,7 +619,19 @@ std::string queueToJson(const RunQueue& queue)
         if (item.lastFailure) {
             entry["last_failure_utc"] = *item.lastFailure;
         }
+        if (item.notFound) {
+            entry["not_found"] = true;
+        }
+        if (item.logIncomplete) {
+            entry["log_incomplete"] = true;
+        }
         document["items"].push_back(std::move(entry));
+    }
+    if (!queue.toRead.empty()) {
+        document["to_read"] = nlohmann::json::array();
+        for (const std::wstring& path : queue.toRead) {
+            document["to_read"].push_back(wideToUtf8(path));
+        }
     }
     return document.dump(2);
 }
@@ -697,6 +720,8 @@ std::optional<QueueItem> itemFrom(const nlohmann::json& entry)
     if (item.failures > 0) {
         item.lastFailure = exactMember<UtcTime>(entry, "last_failure_utc").value_or(0);
     }
+    item.notFound = memberOr<bool>(entry, "not_found", false);
+    item.logIncomplete = memberOr<bool>(entry, "log_incomplete", false);
     return item;
 }
 
@@ -726,6 +751,13 @@ std::optional<SavedQueue> queueFromJson(std::string_view text)
     queue.pauseLevel = std::max(0, exactMember<int>(document, "pause_level").value_or(0));
     if (queue.pauseLevel > 0) {
         queue.pauseEnd = exactMember<UtcTime>(document, "pause_end_utc");
+    }
+    if (const auto toRead = document.find("to_read"); toRead != document.end() && toRead->is_array()) {
+        for (const nlohmann::json& path : *toRead) {
+            if (path.is_string() && !path.get<std::string>().empty()) {
+                queue.toRead.push_back(utf8ToWide(path.get<std::string>()));
+            }
+        }
     }
     std::unordered_set<std::wstring> paths;
     size_t position = 0;

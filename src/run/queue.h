@@ -41,6 +41,10 @@ struct QueueItem {
     int triesUsed = 0;
     int failures = 0;
     std::optional<UtcTime> lastFailure;
+    // What the list says of it beside its state: its recording was not
+    // there when its turn came; its run's log file could not be written whole.
+    bool notFound = false;
+    bool logIncomplete = false;
 };
 
 // What every item of a queue runs with: set when OK is pressed.
@@ -55,6 +59,10 @@ struct RunQueue {
     int retryRow = 0;
     int pauseLevel = 0;
     std::optional<UtcTime> pauseEnd;
+    // Files and folders that were still being read when the session ended,
+    // as they were given: read at the next start (listing a large folder
+    // would outlast the few seconds Windows gives).
+    std::vector<std::wstring> toRead;
 };
 
 // What an item runs with: its own choices, else the queue's.
@@ -65,10 +73,13 @@ struct ItemChoices {
 };
 ItemChoices choicesFor(const RunQueue& queue, const QueueItem& item);
 
-// A pass starts: every waiting item joins it with no tries used, its output
-// folder fixed as outputFolder where it has none yet, and the outage state
-// starts afresh. Items that do not wait leave any earlier pass.
-void startPass(RunQueue& queue, const std::wstring& outputFolder);
+// A pass starts with the waiting items at paths: each joins it with no
+// tries used and its output folder fixed as outputFolder (a full path, so a
+// later start from another folder sends its results to the same place),
+// and the outage state starts afresh; every other item leaves any earlier
+// pass. Continuing a pass (after Windows ended the session), an item that
+// was in it keeps its tries and its folder, and the pass its pause.
+void beginPass(RunQueue& queue, const std::vector<std::wstring>& paths, const std::wstring& outputFolder, bool continuing);
 
 // The pass as the retry rules see it: an item is pending when it is in the
 // pass and waiting. keepRetryState writes the rules' counters back (row,

@@ -205,3 +205,20 @@ NextStep nextStep(const RetryState& state, UtcTime now, const RetryRules& rules)
     next.until = *soonest;
     return next;
 }
+
+std::wstring localTimeText(UtcTime time)
+{
+    // Seconds since 1970 to the FILETIME's 100-ns ticks since 1601.
+    const ULONGLONG ticks = static_cast<ULONGLONG>(time) * 10000000ull + 116444736000000000ull;
+    const FILETIME utc = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utcTime = {};
+    SYSTEMTIME local = {};
+    if (!FileTimeToSystemTime(&utc, &utcTime) || !SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local)) {
+        return {};
+    }
+    wchar_t text[64] = {};
+    if (GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &local, nullptr, text, 64) == 0) {
+        return {};
+    }
+    return text;
+}

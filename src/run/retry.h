@@ -19,6 +19,9 @@ using UtcTime = std::int64_t;
 
 // The current time as UtcTime, for callers (the rules below never read it).
 UtcTime utcNow();
+// "03:40": a time in the user's local time and format, for the log and the
+// title; empty when it cannot be shown.
+std::wstring localTimeText(UtcTime time);
 
 // The user's retry choices. Invariant: every value is within its range
 // (retryRulesFrom never gives anything else).

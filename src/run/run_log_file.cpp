@@ -42,9 +42,11 @@ void writeLoop(RunLogWriting* log)
         const bool flushNow = log->flushNow;
         guard.unlock();
         if (!bytes.empty()) {
-            // A full disk costs the file its lines, never the run.
-            writeAll(log->file.get(), bytes);
-            FlushFileBuffers(log->file.get());
+            // A full disk costs the file its lines, never the run; the
+            // window tells it when the run ends.
+            if (!writeAll(log->file.get(), bytes) || !FlushFileBuffers(log->file.get())) {
+                log->incomplete = true;
+            }
         }
         guard.lock();
         if (flushNow) {

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,8 @@ struct RunLogWriting {
     bool closing = false;    // the run has ended: write the rest and stop
     bool flushNow = false;   // the session ends: write and flush at once
     bool flushed = false;    // answered flushNow
+    // A write failed (a full disk): the file lacks lines the log showed.
+    std::atomic<bool> incomplete{false};
 };
 
 struct RunLogFile {

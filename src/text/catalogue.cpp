@@ -146,7 +146,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0} 小时", // T_MENU_HOURS
         L"处理程序已 {0} 秒没有任何输出，已将其结束。", // T_LOG_SILENCE_ENDED
         L"{0}（位于 {1}）超出范围；已改用默认值。", // T_LOG_SETTING_OUT_OF_RANGE
-        L"Windows 结束会话后，本程序已返回：队列继续，等待中的录音：{0}。", // T_LOG_RETURNED
+        L"继续处理的录音：{0} 个。", // T_LOG_RETURNED
         L"Windows 没有结束会话：队列继续。", // T_LOG_SESSION_GOES_ON
         L"计算机正在使用电池：Windows 可能会在队列处理期间让它进入睡眠。请接通电源，以便队列继续。", // T_LOG_ON_BATTERY
         L"已请求 Windows 进入睡眠。", // T_LOG_ASKED_SLEEP
@@ -299,7 +299,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0} h", // T_MENU_HOURS
         L"The processing program printed nothing for {0} seconds and was ended.", // T_LOG_SILENCE_ENDED
         L"{0} in {1} is out of range; its default is used.", // T_LOG_SETTING_OUT_OF_RANGE
-        L"Back after Windows ended the session: the queue goes on; waiting: {0}.", // T_LOG_RETURNED
+        L"Recordings that go on: {0}.", // T_LOG_RETURNED
         L"Windows did not end the session: the queue goes on.", // T_LOG_SESSION_GOES_ON
         L"The computer runs on battery: Windows may let it sleep during the queue. Plug it in to keep the queue going.", // T_LOG_ON_BATTERY
         L"Asked Windows to sleep.", // T_LOG_ASKED_SLEEP
@@ -452,7 +452,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0} 時間", // T_MENU_HOURS
         L"処理プログラムが {0} 秒間何も出力しなかったため、終了しました。", // T_LOG_SILENCE_ENDED
         L"{0}（{1} 内）が範囲外です。既定値を使います。", // T_LOG_SETTING_OUT_OF_RANGE
-        L"Windows がセッションを終了した後に戻りました。キューを続行します。待機中: {0}。", // T_LOG_RETURNED
+        L"続けて処理する録音: {0} 件。", // T_LOG_RETURNED
         L"Windows はセッションを終了しませんでした。キューを続行します。", // T_LOG_SESSION_GOES_ON
         L"コンピューターはバッテリーで動作しています。キューの処理中に Windows がスリープさせることがあります。キューを続けるには電源に接続してください。", // T_LOG_ON_BATTERY
         L"Windows にスリープを要求しました。", // T_LOG_ASKED_SLEEP
@@ -605,7 +605,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0}시간", // T_MENU_HOURS
         L"처리 프로그램이 {0}초 동안 아무것도 출력하지 않아 종료했습니다.", // T_LOG_SILENCE_ENDED
         L"{0}({1})의 값이 범위를 벗어났습니다. 기본값을 사용합니다.", // T_LOG_SETTING_OUT_OF_RANGE
-        L"Windows가 세션을 끝낸 후 다시 돌아왔습니다. 대기열이 계속됩니다. 대기 중: {0}.", // T_LOG_RETURNED
+        L"계속 처리할 녹음: {0}개.", // T_LOG_RETURNED
         L"Windows가 세션을 끝내지 않았습니다. 대기열이 계속됩니다.", // T_LOG_SESSION_GOES_ON
         L"컴퓨터가 배터리로 작동 중입니다. 대기열 처리 중에 Windows가 절전 모드로 전환할 수 있습니다. 대기열을 계속하려면 전원을 연결하세요.", // T_LOG_ON_BATTERY
         L"Windows에 절전 모드를 요청했습니다.", // T_LOG_ASKED_SLEEP
@@ -758,7 +758,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0} Std.", // T_MENU_HOURS
         L"Das Verarbeitungsprogramm hat {0} Sekunden lang nichts ausgegeben und wurde beendet.", // T_LOG_SILENCE_ENDED
         L"{0} in {1} liegt außerhalb des Bereichs; der Standardwert wird verwendet.", // T_LOG_SETTING_OUT_OF_RANGE
-        L"Zurück, nachdem Windows die Sitzung beendet hat: Die Warteschlange läuft weiter; wartend: {0}.", // T_LOG_RETURNED
+        L"Aufnahmen, die weiter verarbeitet werden: {0}.", // T_LOG_RETURNED
         L"Windows hat die Sitzung nicht beendet: Die Warteschlange läuft weiter.", // T_LOG_SESSION_GOES_ON
         L"Der Computer läuft mit Akku: Windows kann ihn während der Warteschlange in den Energiesparmodus versetzen. Schließen Sie ihn an, damit die Warteschlange weiterläuft.", // T_LOG_ON_BATTERY
         L"Windows wurde gebeten, in den Energiesparmodus zu wechseln.", // T_LOG_ASKED_SLEEP
@@ -911,7 +911,7 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"{0} h", // T_MENU_HOURS
         L"Le programme de traitement n'a rien affiché pendant {0} secondes et a été arrêté.", // T_LOG_SILENCE_ENDED
         L"{0} dans {1} est hors limites ; la valeur par défaut est utilisée.", // T_LOG_SETTING_OUT_OF_RANGE
-        L"De retour après la fin de session Windows : la file d'attente reprend ; en attente : {0}.", // T_LOG_RETURNED
+        L"Enregistrements qui reprennent : {0}.", // T_LOG_RETURNED
         L"Windows n'a pas fermé la session : la file d'attente reprend.", // T_LOG_SESSION_GOES_ON
         L"L'ordinateur fonctionne sur batterie : Windows peut le mettre en veille pendant la file d'attente. Branchez-le pour que la file d'attente continue.", // T_LOG_ON_BATTERY
         L"Mise en veille demandée à Windows.", // T_LOG_ASKED_SLEEP

@@ -23,8 +23,9 @@ std::wstring builtProgram(const wchar_t* name)
 
 std::string englishConfig()
 {
+    // A failure is final unless a test asks for tries again (queue_retries).
     return "{\"access_key_id\": \"id\", \"access_key_secret\": \"secret\", \"appkey\": \"key\", "
-           "\"oss_bucket\": \"bucket\", \"region\": \"cn-shanghai\", \"ui_lang\": \"en\"}";
+           "\"oss_bucket\": \"bucket\", \"region\": \"cn-shanghai\", \"ui_lang\": \"en\", \"queue_retries\": 0}";
 }
 
 Installation::Installation(const std::string& config, bool withEngine)

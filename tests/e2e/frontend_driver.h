@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-// The account values every run needs, and the English UI.
+// The account values every run needs, the English UI, and no tries again
+// after a failure (a test of retries sets queue_retries itself).
 std::string englishConfig();
 
 class Installation {

@@ -280,7 +280,8 @@ TEST(Queues, AThousandItemsThatAreGoneLeaveTheWindowAnsweringAndCancelStopsThemK
     }
     frontEnd.click(IDC_BTN_OK);
     // Each item fails from a message of its own: a Cancel gets in between.
-    ASSERT_TRUE(frontEnd.waitForLine(L"File does not exist. Please choose again.", 60000));
+    // Told in words for a queue, not the input dialog's "choose again".
+    ASSERT_TRUE(frontEnd.waitForLine(L"Recording not found: " + installation.file(L"talks\\1.wav"), 60000));
     frontEnd.click(IDC_BTN_CANCEL);
     ASSERT_TRUE(waitUntil([&] { return frontEnd.enabled(IDC_BTN_OK); }, 120000));
     const std::vector<std::wstring> lines = frontEnd.logLines();
@@ -330,14 +331,14 @@ TEST(Queues, ACommandLineRunsExactlyWhatItNamesAlsoWhatRanBefore)
     ASSERT_TRUE(frontEnd.waitForLine(summaryEn(0, 2, 0, 0)));
     EXPECT_EQ(countLines(frontEnd, L"Recordings given on the command line that were in the list already run again: 2."), 1u);
     EXPECT_EQ(countLines(frontEnd, L"Recordings that were waiting from before stay waiting: 2. Click OK to run them."), 1u);
-    // In the command line's order, and nothing else.
+    // In the list's order (which is the user's), and nothing else.
     std::vector<std::wstring> started;
     for (const std::wstring& line : frontEnd.logLines()) {
         if (line.rfind(L"Start processing: ", 0) == 0) {
             started.push_back(line.substr(18));
         }
     }
-    EXPECT_EQ(started, (std::vector<std::wstring>{installation.file(L"talks\\b.wav"), installation.file(L"talks\\a.wav")}));
+    EXPECT_EQ(started, (std::vector<std::wstring>{installation.file(L"talks\\a.wav"), installation.file(L"talks\\b.wav")}));
     EXPECT_TRUE(waitForRows(frontEnd, {{L"a.wav", L"Failed", L"exit code 4"}, {L"c.wav", L"Waiting", L""},
                                           {L"b.wav", L"Failed", L"exit code 4"}, {L"d.wav", L"Waiting", L""},
                                           {L"e.wav", L"Waiting", L""}}));

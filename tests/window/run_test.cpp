@@ -32,7 +32,7 @@
 namespace {
 
 const std::string ACCOUNT = "{\"access_key_id\": \"id\", \"access_key_secret\": \"s\", \"appkey\": \"k\", "
-                            "\"oss_bucket\": \"b\", \"region\": \"r\", \"ui_lang\": \"en\"}";
+                            "\"oss_bucket\": \"b\", \"region\": \"r\", \"ui_lang\": \"en\", \"queue_retries\": 0}";
 
 bool failingStart(PumpContext*)
 {
