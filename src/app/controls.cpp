@@ -130,11 +130,12 @@ HMENU buildMenuBar(const MenuStates& chosen)
         AppendMenuW(silence, MF_STRING, choice.id, text.c_str());
     }
     AppendMenuW(queue, MF_STRING, IDM_STOP_AFTER, uiText(T_MENU_STOP_AFTER));
-    AppendMenuW(queue, MF_STRING, IDM_TRY_NOW, uiText(T_MENU_TRY_NOW));
     AppendMenuW(queue, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(queue, MF_POPUP, reinterpret_cast<UINT_PTR>(whenDone), uiText(T_MENU_WHEN_DONE));
+    AppendMenuW(queue, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(queue, MF_STRING, IDM_TRY_NOW, uiText(T_MENU_TRY_NOW));
     AppendMenuW(queue, MF_POPUP, reinterpret_cast<UINT_PTR>(retries), uiText(T_MENU_RETRIES));
     AppendMenuW(queue, MF_POPUP, reinterpret_cast<UINT_PTR>(silence), uiText(T_MENU_SILENCE));
-    AppendMenuW(queue, MF_POPUP, reinterpret_cast<UINT_PTR>(whenDone), uiText(T_MENU_WHEN_DONE));
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(queue), uiText(T_MENU_QUEUE));
     updateMenuStates(bar, chosen);
     return bar;

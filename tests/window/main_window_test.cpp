@@ -235,6 +235,14 @@ TEST_F(MainWindow, EveryLanguageRelabelsTitleCaptionsMenuAndTooltips)
             EXPECT_EQ(menuText(whenDone, id, MF_BYCOMMAND), uiTextIn(language, text));
             EXPECT_EQ((GetMenuState(whenDone, id, MF_BYCOMMAND) & MF_CHECKED) != 0, id == IDM_WHEN_DONE_NOTHING) << id;
         }
+        // Riding out the night: Try now (grey while nothing waits), and the
+        // tries and the silence limit as the settings file has them.
+        EXPECT_EQ(menuText(queue, IDM_TRY_NOW, MF_BYCOMMAND), uiTextIn(language, T_MENU_TRY_NOW));
+        EXPECT_NE(GetMenuState(queue, IDM_TRY_NOW, MF_BYCOMMAND) & MF_GRAYED, 0u);
+        EXPECT_EQ(menuText(queue, 5, MF_BYPOSITION), uiTextIn(language, T_MENU_RETRIES));
+        EXPECT_NE(GetMenuState(queue, IDM_RETRIES_2, MF_BYCOMMAND) & MF_CHECKED, 0u) << "two tries again by default";
+        EXPECT_EQ(menuText(queue, 6, MF_BYPOSITION), uiTextIn(language, T_MENU_SILENCE));
+        EXPECT_NE(GetMenuState(queue, IDM_SILENCE_NEVER, MF_BYCOMMAND) & MF_CHECKED, 0u);
 
         const std::vector<HWND> tooltips = tooltipWindowsOf(window);
         ASSERT_EQ(tooltips.size(), 1u);
