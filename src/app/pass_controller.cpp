@@ -15,7 +15,6 @@
 #include "util/text.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -308,10 +307,13 @@ void startNextItem()
         endQueue();
         return;
     }
-    // Woken before its time (Try now, the Internet back): no wait counts.
-    const bool early = takeEarlyWake();
-    const RetryState state = passRetryState();
-    const UtcTime now = early ? std::numeric_limits<UtcTime>::max() / 2 : utcNow();
+    const UtcTime now = utcNow();
+    RetryState state = passRetryState();
+    // The pause ended before its time (the Internet back): it ends now.
+    if (takeEarlyWake() && state.pauseLevel > 0) {
+        state.pauseEnd = now;
+        keepPassRetryState(state);
+    }
     NextStep step = nextStep(state, now, pass.rules);
     if (step.kind == NextStep::Start && !pass.resumeFirst.empty()) {
         // --resume: the interrupted recording first, as before the restart.
@@ -573,6 +575,22 @@ void confirmFailure()
 
 void tryNow()
 {
+    if (!thePass.queue.active || passWait.kind == PassWait::None) {
+        return;
+    }
+    // The pause ends now, and every recording waiting for its next try may
+    // have it.
+    const UtcTime now = utcNow();
+    RetryState state = passRetryState();
+    if (state.pauseLevel > 0) {
+        state.pauseEnd = now;
+    }
+    for (ItemRetry& item : state.items) {
+        if (item.pending && item.failures > 0) {
+            item.lastFailure = 0;
+        }
+    }
+    keepPassRetryState(state);
     endPassWait();
 }
 

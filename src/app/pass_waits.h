@@ -17,8 +17,8 @@ void passWaitDue();
 void endPassWait();
 // The pass has ended: it waits for nothing any more.
 void stopPassWait();
-// Whether the pass was woken before its time (Try now, the Internet back):
-// the next step then takes no wait into account. Asking clears it.
+// Whether a pause was ended before its time (the Internet back, Try now):
+// the next step then ends it. Asking clears it.
 bool takeEarlyWake();
 
 // WM_NETWORK_HINT: Windows reported the Internet (wParam 1) or none (0).

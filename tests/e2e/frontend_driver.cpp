@@ -42,7 +42,7 @@ Installation::Installation(const std::string& config, bool withEngine)
 }
 
 FrontEnd::FrontEnd(const Installation& installation, const std::wstring& arguments,
-    const std::map<std::wstring, std::wstring>& environment)
+    const std::map<std::wstring, std::wstring>& environment, const std::wstring& currentFolder)
     : installation_(installation), windowsBefore_(topLevelWindows())
 {
     for (const auto& [name, value] : environment) {
@@ -53,7 +53,7 @@ FrontEnd::FrontEnd(const Installation& installation, const std::wstring& argumen
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
     const BOOL ok = CreateProcessW(installation.program().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-        nullptr, installation.folder().c_str(), &startup, &started);
+        nullptr, (currentFolder.empty() ? installation.folder() : currentFolder).c_str(), &startup, &started);
     for (const auto& [name, value] : environment) {
         SetEnvironmentVariableW(name.c_str(), nullptr);
     }

@@ -34,10 +34,11 @@ private:
 
 class FrontEnd {
 public:
-    // Starts the program in the installation's folder (its current folder),
-    // with extra environment variables that the engine inherits.
+    // Starts the program in the installation's folder (its current folder,
+    // unless another is given), with extra environment variables that the
+    // engine inherits.
     FrontEnd(const Installation& installation, const std::wstring& arguments,
-        const std::map<std::wstring, std::wstring>& environment = {});
+        const std::map<std::wstring, std::wstring>& environment = {}, const std::wstring& currentFolder = {});
     ~FrontEnd(); // ends whatever of the installation still runs
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;

@@ -4,6 +4,7 @@
 #include "app/ids.h"
 #include "e2e/frontend_driver.h"
 #include "support/log_text.h"
+#include "support/window_harness.h"
 #include "util/paths.h"
 #include "util/text.h"
 
@@ -47,6 +48,47 @@ size_t countLines(const FrontEnd& frontEnd, const std::wstring& text)
 bool waitForRows(const FrontEnd& frontEnd, const Rows& rows)
 {
     return waitUntil([&] { return frontEnd.queueRows() == rows; }, 20000);
+}
+
+// Ends the engine of the installation as Windows ends it with the session
+// (or as anything else would), with that exit code; false when none runs.
+bool endEngine(const Installation& installation, const FrontEnd& frontEnd, UINT exitCode)
+{
+    for (const DWORD id : processesIn(installation.folder())) {
+        if (id != frontEnd.processId()) {
+            const UniqueHandle engine = adoptHandle(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+            return engine != nullptr && TerminateProcess(engine.get(), exitCode)
+                && WaitForSingleObject(engine.get(), 10000) == WAIT_OBJECT_0;
+        }
+    }
+    return false;
+}
+
+// The HKCU RunOnce command that brings this installation back, or empty.
+std::wstring returnAtSignIn(const Installation& installation)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", 0, KEY_READ, &key)
+        != ERROR_SUCCESS) {
+        return {};
+    }
+    std::wstring found;
+    wchar_t name[256];
+    wchar_t data[1024];
+    for (DWORD index = 0;; ++index) {
+        DWORD nameSize = 256;
+        DWORD dataSize = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueW(key, index, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize)
+            != ERROR_SUCCESS) {
+            break;
+        }
+        if (type == REG_SZ && std::wstring(data).find(installation.program()) != std::wstring::npos) {
+            found = data;
+        }
+    }
+    RegCloseKey(key);
+    return found;
 }
 
 } // namespace
@@ -440,10 +482,15 @@ TEST(Queues, WhenWindowsEndsTheSessionTheItemIsInterruptedAndResumeRunsItAgainTh
         EXPECT_NE(std::find(kept.begin(), kept.end(), L"working"), kept.end());
         EXPECT_EQ(kept.back(), L"Windows is ending the session: processing is interrupted. A queue goes on when Windows "
                                L"starts the program again.");
+        // Whatever ended the session, the next sign-in brings it back.
+        EXPECT_EQ(returnAtSignIn(installation), inQuotes(installation.program()) + L" --resume");
     }
     writeBytes(go, "");
-    FrontEnd resumed(installation, L"--resume", {{L"STANDIN_DELAY_MS", L"0"}});
+    // Started from another folder (as a sign-in starts it): the results go
+    // where the pass meant them, below the installation's outputs.
+    FrontEnd resumed(installation, L"--resume", {{L"STANDIN_DELAY_MS", L"0"}}, installation.file(L"talks"));
     ASSERT_TRUE(resumed.waitForLine(summaryEn(2, 0, 0, 0)));
+    EXPECT_TRUE(waitUntil([&] { return returnAtSignIn(installation).empty(); }, 10000)) << "gone once the pass ended";
     EXPECT_EQ(countLines(resumed, L"Windows restarted the program: the interrupted recording runs again, then the waiting ones."), 1u);
     std::vector<std::wstring> started;
     for (const std::wstring& line : resumed.logLines()) {
@@ -457,6 +504,85 @@ TEST(Queues, WhenWindowsEndsTheSessionTheItemIsInterruptedAndResumeRunsItAgainTh
     EXPECT_TRUE(pathExists(date + L"\\1"));
     EXPECT_FALSE(pathExists(date + L"\\1 (2)")) << "the interrupted item's empty folder did not stay behind";
     resumed.closeForeignWindows();
+}
+
+TEST(Queues, AnEngineThatWindowsEndsFirstLeavesItsItemInterruptedAndNothingMoreStarts)
+{
+    Installation installation;
+    makeRecordings(installation, {{L"1.wav", "standin:text:first;hang"}, {L"2.wav", "standin:text:second;hang"},
+                                     {L"3.wav", "RIFF"}});
+    FrontEnd frontEnd(installation, L"--autostart " + inQuotes(installation.file(L"talks")), {{L"STANDIN_DELAY_MS", L"0"}});
+    // A log-off ends a console program with STATUS_CONTROL_C_EXIT, maybe
+    // before the window hears of it: interrupted, never failed.
+    ASSERT_TRUE(frontEnd.waitForLine(L"first"));
+    ASSERT_TRUE(endEngine(installation, frontEnd, 0xC000013A));
+    ASSERT_TRUE(frontEnd.waitForLine(L"second"));
+    // After Windows' question, whatever the engine's exit code.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(frontEnd.window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer));
+    ASSERT_TRUE(endEngine(installation, frontEnd, 1));
+    ASSERT_TRUE(waitForRows(frontEnd, {{L"1.wav", L"Interrupted", L""}, {L"2.wav", L"Interrupted", L""},
+                                          {L"3.wav", L"Waiting", L""}}));
+    EXPECT_EQ(countLines(frontEnd, L"Start processing: " + installation.file(L"talks\\3.wav")), 0u) << "nothing more starts";
+    EXPECT_FALSE(returnAtSignIn(installation).empty());
+    // The session goes on after all: so does the queue, and nothing comes
+    // back at the next sign-in.
+    SendMessageTimeoutW(frontEnd.window(), WM_ENDSESSION, FALSE, 0, SMTO_NORMAL, 10000, &answer);
+    ASSERT_TRUE(frontEnd.waitForLine(summaryEn(1, 0, 0, 0)));
+    EXPECT_EQ(countLines(frontEnd, L"Windows did not end the session: the queue goes on."), 1u);
+    EXPECT_TRUE(returnAtSignIn(installation).empty());
+    frontEnd.closeForeignWindows();
+}
+
+TEST(Queues, AnOutagePausesTheQueueWhichGoesOnWhenTheNetworkIsBackAndEndsWithAllDone)
+{
+    // Two failures in a row pause the queue for a minute; the Internet's
+    // return (as Windows would report it) ends the pause early, and Try now
+    // the wait of the recordings that failed.
+    Installation installation("{\"access_key_id\": \"id\", \"access_key_secret\": \"secret\", \"appkey\": \"key\", "
+                              "\"oss_bucket\": \"bucket\", \"region\": \"cn-shanghai\", \"ui_lang\": \"en\", "
+                              "\"queue_retries\": 2, \"queue_retry_wait_s\": 60, \"queue_pause_after_failures\": 2}");
+    const std::wstring down = installation.file(L"network-down");
+    writeBytes(down, "");
+    std::vector<std::pair<std::wstring, std::string>> files;
+    for (int index = 1; index <= 5; ++index) {
+        files.emplace_back(std::to_wstring(index) + L".wav", "standin:outage:" + wideToUtf8(down));
+    }
+    makeRecordings(installation, files);
+    FrontEnd frontEnd(installation, L"--autostart " + inQuotes(installation.file(L"talks")), {{L"STANDIN_DELAY_MS", L"0"}});
+    const auto paused = [&] {
+        const std::vector<std::wstring> lines = frontEnd.logLines();
+        return std::any_of(lines.begin(), lines.end(),
+            [](const std::wstring& line) { return line.rfind(L"2 failures in a row: the queue pauses until ", 0) == 0; });
+    };
+    ASSERT_TRUE(waitUntil(paused, 30000));
+    EXPECT_NE(frontEnd.queueRows()[0][1].find(L"again later"), std::wstring::npos) << frontEnd.queueRows()[0][1];
+    EXPECT_NE(windowText(frontEnd.window()).find(L"paused until"), std::wstring::npos);
+    DeleteFileW(down.c_str());
+    PostMessageW(frontEnd.window(), WM_APP + 11, 1, 0); // the Internet is back
+    ASSERT_TRUE(frontEnd.waitForLine(L"Windows reports the Internet is back: the pause ends early.", 30000));
+    // The three that had not failed run now; the two that did wait for their
+    // next try, which Try now brings forward.
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows().size() == 5 && frontEnd.queueRows()[4][1] == L"Done"; }, 30000));
+    PostMessageW(frontEnd.window(), WM_COMMAND, MAKEWPARAM(1035, 0), 0);
+    ASSERT_TRUE(frontEnd.waitForLine(L"Queue finished: 5 done (2 on a later try), 0 failed (0 after their last try), "
+                                     L"0 cancelled, 0 not run.", 60000));
+    EXPECT_TRUE(waitForRows(frontEnd, {{L"1.wav", L"Done", L"1"}, {L"2.wav", L"Done", L"2"}, {L"3.wav", L"Done", L"3"},
+                                          {L"4.wav", L"Done", L"4"}, {L"5.wav", L"Done", L"5"}}));
+    frontEnd.closeForeignWindows();
+}
+
+TEST(Queues, AnEngineSilentForTheLimitIsEndedAndItsRecordingFails)
+{
+    Installation installation("{\"access_key_id\": \"id\", \"access_key_secret\": \"secret\", \"appkey\": \"key\", "
+                              "\"oss_bucket\": \"bucket\", \"region\": \"cn-shanghai\", \"ui_lang\": \"en\", "
+                              "\"queue_retries\": 0, \"item_silence_limit_s\": 2}");
+    makeRecordings(installation, {{L"1.wav", "standin:text:uploading;hang"}, {L"2.wav", "RIFF"}});
+    FrontEnd frontEnd(installation, L"--autostart " + inQuotes(installation.file(L"talks")), {{L"STANDIN_DELAY_MS", L"0"}});
+    ASSERT_TRUE(frontEnd.waitForLine(summaryEn(1, 1, 0, 0), 30000));
+    EXPECT_EQ(countLines(frontEnd, L"The processing program printed nothing for 2 seconds and was ended."), 1u);
+    EXPECT_TRUE(waitForRows(frontEnd, {{L"1.wav", L"Failed", L"exit code 1"}, {L"2.wav", L"Done", L"2"}}));
+    frontEnd.closeForeignWindows();
 }
 
 TEST(Queues, AStartWithPathsHandsThemToTheOpenWindowWhichTakesThemAfterARunAfterAMessageBoxAndBeforeClosing)
