@@ -124,9 +124,26 @@ void countDownWhenDone()
         return;
     }
     appendLog(uiText(what == WhenDone::Sleep ? T_LOG_SLEEPING : T_LOG_SHUTTING_DOWN));
-    if (!performWhenDone(what)) {
-        appendLog(uiText(T_LOG_WHEN_DONE_REFUSED));
+    if (performWhenDone(what)) {
+        appendLog(uiText(what == WhenDone::Sleep ? T_LOG_ASKED_SLEEP : T_LOG_ASKED_SHUT_DOWN));
+        return;
     }
+    // What Windows said, in its words and its code.
+    const DWORD error = GetLastError();
+    wchar_t* reason = nullptr;
+    if (error == ERROR_SUCCESS
+        || FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+               nullptr, error, 0, reinterpret_cast<wchar_t*>(&reason), 0, nullptr)
+            == 0) {
+        appendLog(uiText(T_LOG_WHEN_DONE_REFUSED));
+        return;
+    }
+    std::wstring text(reason);
+    LocalFree(reason);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.')) {
+        text.pop_back();
+    }
+    appendLog(fillPlaceholders(uiText(T_LOG_WHEN_DONE_FAILED), {text, std::to_wstring(error)}));
 }
 
 bool countdownIsDue()

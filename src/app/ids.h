@@ -30,15 +30,15 @@
 #define IDM_WHEN_DONE_SHUT_DOWN 1033
 #define IDM_OPEN_PROGRAM_FOLDER 1034
 #define IDM_QUEUE_OPEN_FOCUSED 1029
-#define IDM_TRY_NOW 1035
+#define IDM_TRY_NOW 1070
 // Tries after a failure: 0, 1, 2, 3, 5 (queue_retries).
-#define IDM_RETRIES_0 1040
-#define IDM_RETRIES_1 1041
-#define IDM_RETRIES_2 1042
-#define IDM_RETRIES_3 1043
-#define IDM_RETRIES_5 1044
+#define IDM_RETRIES_0 1071
+#define IDM_RETRIES_1 1072
+#define IDM_RETRIES_2 1073
+#define IDM_RETRIES_3 1074
+#define IDM_RETRIES_5 1075
 // A silent engine is ended after: never, 30 min, 1 h, 2 h (item_silence_limit_s).
-#define IDM_SILENCE_NEVER 1050
-#define IDM_SILENCE_30_MIN 1051
-#define IDM_SILENCE_1_H 1052
-#define IDM_SILENCE_2_H 1053
+#define IDM_SILENCE_NEVER 1080
+#define IDM_SILENCE_30_MIN 1081
+#define IDM_SILENCE_1_H 1082
+#define IDM_SILENCE_2_H 1083

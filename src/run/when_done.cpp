@@ -26,8 +26,11 @@ bool enableShutdownPrivilege()
     if (!LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) {
         return false;
     }
-    return AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr)
-        && GetLastError() == ERROR_SUCCESS;
+    if (!AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr)) {
+        return false;
+    }
+    // ERROR_NOT_ALL_ASSIGNED: the token has no such privilege; it stays the last error.
+    return GetLastError() == ERROR_SUCCESS;
 }
 
 bool act(WhenDone what)
@@ -36,15 +39,22 @@ bool act(WhenDone what)
     case WhenDone::Nothing:
         return true;
     case WhenDone::Sleep:
-        // Sleep, not hibernate; wake events stay allowed.
-        return SetSuspendState(FALSE, FALSE, FALSE) != FALSE;
-    case WhenDone::ShutDown:
+        // Sleep, not hibernate; wake events stay allowed. Windows wants the
+        // shutdown privilege for this too.
+        return enableShutdownPrivilege() && SetSuspendState(FALSE, FALSE, FALSE) != FALSE;
+    case WhenDone::ShutDown: {
         // Other programs are asked, not forced: their unsaved work is theirs
-        // to keep. The countdown before was the grace period.
-        return enableShutdownPrivilege()
-            && InitiateShutdownW(nullptr, nullptr, 0, SHUTDOWN_POWEROFF,
-                   SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED)
-            == ERROR_SUCCESS;
+        // to keep (one may hold the shutdown up). The countdown before was
+        // the grace period. With another user signed in, Windows refuses
+        // (1191), and that is told, never forced.
+        if (!enableShutdownPrivilege()) {
+            return false;
+        }
+        const DWORD result = InitiateShutdownW(nullptr, nullptr, 0, SHUTDOWN_POWEROFF,
+            SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED);
+        SetLastError(result);
+        return result == ERROR_SUCCESS;
+    }
     }
     return false;
 }

@@ -11,8 +11,8 @@ enum class WhenDone { Nothing, Sleep, ShutDown };
 // "sleep" or "shutdown" (any case), as --when-done takes them.
 std::optional<WhenDone> whenDoneFromText(std::wstring_view text);
 
-// Puts the computer to sleep or shuts it down (enabling the shutdown
-// privilege first); false when Windows refused. Replaceable, so that tests
-// never do either.
+// Puts the computer to sleep or asks Windows to shut down (enabling the
+// shutdown privilege first); false when Windows refused, the reason in
+// GetLastError. Replaceable, so that tests never do either.
 using WhenDoneAction = bool (*)(WhenDone what);
 extern WhenDoneAction performWhenDone;

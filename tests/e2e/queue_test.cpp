@@ -2,6 +2,7 @@
 // one after another with the stand-in engine; each recording may carry its
 // own steps for the stand-in ("standin:<steps>").
 #include "app/ids.h"
+#include "app/window_state.h"
 #include "e2e/frontend_driver.h"
 #include "support/log_text.h"
 #include "support/window_harness.h"
@@ -559,12 +560,12 @@ TEST(Queues, AnOutagePausesTheQueueWhichGoesOnWhenTheNetworkIsBackAndEndsWithAll
     EXPECT_NE(frontEnd.queueRows()[0][1].find(L"again later"), std::wstring::npos) << frontEnd.queueRows()[0][1];
     EXPECT_NE(windowText(frontEnd.window()).find(L"paused until"), std::wstring::npos);
     DeleteFileW(down.c_str());
-    PostMessageW(frontEnd.window(), WM_APP + 11, 1, 0); // the Internet is back
+    PostMessageW(frontEnd.window(), WM_NETWORK_HINT, 1, 0); // the Internet is back, as Windows would report it
     ASSERT_TRUE(frontEnd.waitForLine(L"Windows reports the Internet is back: the pause ends early.", 30000));
     // The three that had not failed run now; the two that did wait for their
     // next try, which Try now brings forward.
     ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows().size() == 5 && frontEnd.queueRows()[4][1] == L"Done"; }, 30000));
-    PostMessageW(frontEnd.window(), WM_COMMAND, MAKEWPARAM(1035, 0), 0);
+    PostMessageW(frontEnd.window(), WM_COMMAND, MAKEWPARAM(IDM_TRY_NOW, 0), 0);
     ASSERT_TRUE(frontEnd.waitForLine(L"Queue finished: 5 done (2 on a later try), 0 failed (0 after their last try), "
                                      L"0 cancelled, 0 not run.", 60000));
     EXPECT_TRUE(waitForRows(frontEnd, {{L"1.wav", L"Done", L"1"}, {L"2.wav", L"Done", L"2"}, {L"3.wav", L"Done", L"3"},
