@@ -130,6 +130,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"命令行中 {0} 后缺少值。未开始处理。", // T_ERR_ARG_MISSING
         L"预计还需约 {0} 小时 {1} 分钟", // T_TIME_LEFT_HOURS
         L"预计还需约 {0} 分钟", // T_TIME_LEFT_MINUTES
+        L"人数", // T_COL_SPEAKERS
+        L"片段", // T_COL_CLIPS
+        L"标签", // T_COL_LABEL
+        L"预计剩余", // T_COL_TIME_LEFT
+        L"是", // T_CLIPS_YES
+        L"否", // T_CLIPS_NO
+        L"带 * 的值是该录音自己的选择，其余沿用窗口中的选择。", // T_OWN_LEGEND
+        L"说话人数(&S)", // T_MENU_SPEAKERS
+        L"生成片段(&C)", // T_MENU_CLIPS
+        L"名称标签(&N)...", // T_MENU_LABEL
+        L"使用窗口中的选择(&W)", // T_MENU_WINDOW_CHOICES
+        L"上移(&U)\tAlt+Up", // T_MENU_MOVE_UP
+        L"下移(&D)\tAlt+Down", // T_MENU_MOVE_DOWN
+        L"移到顶部(&O)", // T_MENU_MOVE_TOP
+        L"移到底部(&B)", // T_MENU_MOVE_BOTTOM
+        L"名称标签", // T_DLG_LABEL_TITLE
+        L"所选录音的名称标签（即结果文件夹名）：", // T_DLG_LABEL_PROMPT
     },
     // English ("en")
     {
@@ -256,6 +273,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"The command line gives no value after {0}. Nothing was started.", // T_ERR_ARG_MISSING
         L"about {0} h {1} min left", // T_TIME_LEFT_HOURS
         L"about {0} min left", // T_TIME_LEFT_MINUTES
+        L"Speakers", // T_COL_SPEAKERS
+        L"Clips", // T_COL_CLIPS
+        L"Label", // T_COL_LABEL
+        L"Time left (estimate)", // T_COL_TIME_LEFT
+        L"yes", // T_CLIPS_YES
+        L"no", // T_CLIPS_NO
+        L"Values marked * are the recording's own choice; the others are the window's.", // T_OWN_LEGEND
+        L"Speakers(&S)", // T_MENU_SPEAKERS
+        L"Clips(&C)", // T_MENU_CLIPS
+        L"Name label(&N)...", // T_MENU_LABEL
+        L"Use the window's choices(&W)", // T_MENU_WINDOW_CHOICES
+        L"Move up(&U)\tAlt+Up", // T_MENU_MOVE_UP
+        L"Move down(&D)\tAlt+Down", // T_MENU_MOVE_DOWN
+        L"Move to top(&O)", // T_MENU_MOVE_TOP
+        L"Move to bottom(&B)", // T_MENU_MOVE_BOTTOM
+        L"Name label", // T_DLG_LABEL_TITLE
+        L"Name label of the selected recordings (their result folder's name):", // T_DLG_LABEL_PROMPT
     },
     // Japanese ("ja")
     {
@@ -382,6 +416,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"コマンドラインの {0} の後に値がありません。処理は開始していません。", // T_ERR_ARG_MISSING
         L"残り約 {0} 時間 {1} 分", // T_TIME_LEFT_HOURS
         L"残り約 {0} 分", // T_TIME_LEFT_MINUTES
+        L"話者数", // T_COL_SPEAKERS
+        L"クリップ", // T_COL_CLIPS
+        L"ラベル", // T_COL_LABEL
+        L"残り時間（推定）", // T_COL_TIME_LEFT
+        L"あり", // T_CLIPS_YES
+        L"なし", // T_CLIPS_NO
+        L"* の付いた値はその録音独自の設定です。それ以外はウィンドウの設定に従います。", // T_OWN_LEGEND
+        L"話者数(&S)", // T_MENU_SPEAKERS
+        L"クリップ(&C)", // T_MENU_CLIPS
+        L"名前ラベル(&N)...", // T_MENU_LABEL
+        L"ウィンドウの設定を使う(&W)", // T_MENU_WINDOW_CHOICES
+        L"上へ移動(&U)\tAlt+Up", // T_MENU_MOVE_UP
+        L"下へ移動(&D)\tAlt+Down", // T_MENU_MOVE_DOWN
+        L"先頭へ移動(&O)", // T_MENU_MOVE_TOP
+        L"末尾へ移動(&B)", // T_MENU_MOVE_BOTTOM
+        L"名前ラベル", // T_DLG_LABEL_TITLE
+        L"選択した録音の名前ラベル（結果フォルダ名）：", // T_DLG_LABEL_PROMPT
     },
     // Korean ("ko")
     {
@@ -508,6 +559,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"명령줄의 {0} 뒤에 값이 없습니다. 처리를 시작하지 않았습니다.", // T_ERR_ARG_MISSING
         L"약 {0}시간 {1}분 남음", // T_TIME_LEFT_HOURS
         L"약 {0}분 남음", // T_TIME_LEFT_MINUTES
+        L"화자 수", // T_COL_SPEAKERS
+        L"클립", // T_COL_CLIPS
+        L"라벨", // T_COL_LABEL
+        L"남은 시간(예상)", // T_COL_TIME_LEFT
+        L"예", // T_CLIPS_YES
+        L"아니요", // T_CLIPS_NO
+        L"* 표시된 값은 그 녹음만의 선택이며, 나머지는 창의 선택을 따릅니다.", // T_OWN_LEGEND
+        L"화자 수(&S)", // T_MENU_SPEAKERS
+        L"클립(&C)", // T_MENU_CLIPS
+        L"이름 라벨(&N)...", // T_MENU_LABEL
+        L"창의 선택 사용(&W)", // T_MENU_WINDOW_CHOICES
+        L"위로 이동(&U)\tAlt+Up", // T_MENU_MOVE_UP
+        L"아래로 이동(&D)\tAlt+Down", // T_MENU_MOVE_DOWN
+        L"맨 위로 이동(&O)", // T_MENU_MOVE_TOP
+        L"맨 아래로 이동(&B)", // T_MENU_MOVE_BOTTOM
+        L"이름 라벨", // T_DLG_LABEL_TITLE
+        L"선택한 녹음의 이름 라벨(결과 폴더 이름):", // T_DLG_LABEL_PROMPT
     },
     // German ("de")
     {
@@ -634,6 +702,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"Die Befehlszeile gibt nach {0} keinen Wert an. Es wurde nichts gestartet.", // T_ERR_ARG_MISSING
         L"noch etwa {0} Std. {1} Min.", // T_TIME_LEFT_HOURS
         L"noch etwa {0} Min.", // T_TIME_LEFT_MINUTES
+        L"Sprecher", // T_COL_SPEAKERS
+        L"Clips", // T_COL_CLIPS
+        L"Label", // T_COL_LABEL
+        L"Restzeit (geschätzt)", // T_COL_TIME_LEFT
+        L"ja", // T_CLIPS_YES
+        L"nein", // T_CLIPS_NO
+        L"Mit * markierte Werte sind die eigene Wahl der Aufnahme; die übrigen sind die des Fensters.", // T_OWN_LEGEND
+        L"Sprecher(&S)", // T_MENU_SPEAKERS
+        L"Clips(&C)", // T_MENU_CLIPS
+        L"Namenslabel(&N)...", // T_MENU_LABEL
+        L"Auswahl des Fensters verwenden(&W)", // T_MENU_WINDOW_CHOICES
+        L"Nach oben(&U)\tAlt+Nach-oben", // T_MENU_MOVE_UP
+        L"Nach unten(&D)\tAlt+Nach-unten", // T_MENU_MOVE_DOWN
+        L"An den Anfang(&O)", // T_MENU_MOVE_TOP
+        L"Ans Ende(&B)", // T_MENU_MOVE_BOTTOM
+        L"Namenslabel", // T_DLG_LABEL_TITLE
+        L"Namenslabel der ausgewählten Aufnahmen (der Name ihres Ergebnisordners):", // T_DLG_LABEL_PROMPT
     },
     // French ("fr")
     {
@@ -760,6 +845,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"La ligne de commande ne donne aucune valeur après {0}. Rien n'a été lancé.", // T_ERR_ARG_MISSING
         L"environ {0} h {1} min restantes", // T_TIME_LEFT_HOURS
         L"environ {0} min restantes", // T_TIME_LEFT_MINUTES
+        L"Locuteurs", // T_COL_SPEAKERS
+        L"Extraits", // T_COL_CLIPS
+        L"Étiquette", // T_COL_LABEL
+        L"Temps restant (estimé)", // T_COL_TIME_LEFT
+        L"oui", // T_CLIPS_YES
+        L"non", // T_CLIPS_NO
+        L"Les valeurs suivies de * sont le choix propre de l'enregistrement ; les autres sont celles de la fenêtre.", // T_OWN_LEGEND
+        L"Locuteurs(&S)", // T_MENU_SPEAKERS
+        L"Extraits(&C)", // T_MENU_CLIPS
+        L"Étiquette du nom(&N)...", // T_MENU_LABEL
+        L"Utiliser les choix de la fenêtre(&W)", // T_MENU_WINDOW_CHOICES
+        L"Monter(&U)\tAlt+Haut", // T_MENU_MOVE_UP
+        L"Descendre(&D)\tAlt+Bas", // T_MENU_MOVE_DOWN
+        L"Placer en tête(&O)", // T_MENU_MOVE_TOP
+        L"Placer à la fin(&B)", // T_MENU_MOVE_BOTTOM
+        L"Étiquette du nom", // T_DLG_LABEL_TITLE
+        L"Étiquette du nom des enregistrements sélectionnés (le nom de leur dossier de résultats) :", // T_DLG_LABEL_PROMPT
     },
 };
 

@@ -137,6 +137,23 @@ enum TextId : int {
     T_ERR_ARG_MISSING = 120,  // "{0}" takes the option that lacks its value
     T_TIME_LEFT_HOURS = 121,  // "{0}" hours, "{1}" minutes: an estimate of the time a queue still needs
     T_TIME_LEFT_MINUTES = 122,  // "{0}" minutes: the same, under an hour
+    T_COL_SPEAKERS = 123,
+    T_COL_CLIPS = 124,
+    T_COL_LABEL = 125,
+    T_COL_TIME_LEFT = 126,  // an estimate, marked as one
+    T_CLIPS_YES = 127,
+    T_CLIPS_NO = 128,
+    T_OWN_LEGEND = 129,  // the list's tooltip: what a trailing " *" means
+    T_MENU_SPEAKERS = 130,
+    T_MENU_CLIPS = 131,
+    T_MENU_LABEL = 132,
+    T_MENU_WINDOW_CHOICES = 133,
+    T_MENU_MOVE_UP = 134,
+    T_MENU_MOVE_DOWN = 135,
+    T_MENU_MOVE_TOP = 136,
+    T_MENU_MOVE_BOTTOM = 137,
+    T_DLG_LABEL_TITLE = 138,
+    T_DLG_LABEL_PROMPT = 139,
     TEXT_COUNT
 };
 
