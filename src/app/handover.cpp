@@ -49,7 +49,7 @@ UniqueHandle waitForStartTurn()
     return turn;
 }
 
-bool handOverToOpenWindow(const StartPaths& paths)
+bool openWindowOfInstallation()
 {
     const std::optional<QueueOwner> owner = queueFileOwner();
     if (!owner || owner->window == nullptr || !IsWindow(owner->window)) {
@@ -59,9 +59,20 @@ bool handOverToOpenWindow(const StartPaths& paths)
     wchar_t className[64] = {};
     GetWindowThreadProcessId(owner->window, &processId);
     GetClassNameW(owner->window, className, 64);
-    if (processId != owner->processId || std::wcscmp(className, MAIN_WINDOW_CLASS) != 0) {
-        return false; // the lock names a window that has gone
+    // Else the lock names a window that has gone.
+    return processId == owner->processId && std::wcscmp(className, MAIN_WINDOW_CLASS) == 0;
+}
+
+bool handOverToOpenWindow(const StartPaths& paths)
+{
+    if (!openWindowOfInstallation()) {
+        return false;
     }
+    const std::optional<QueueOwner> owner = queueFileOwner();
+    if (!owner) {
+        return false;
+    }
+    DWORD processId = owner->processId;
     const std::wstring text = handedOverText(paths);
     COPYDATASTRUCT data = {};
     data.dwData = HANDED_OVER_DATA;
@@ -99,15 +110,14 @@ LRESULT takeHandedOver(HWND window, const COPYDATASTRUCT* data)
 
 void keepHandedOverWork()
 {
-    std::vector<std::wstring> paths;
     for (StartPaths& work : handedOver) {
-        paths.insert(paths.end(), work.added.begin(), work.added.end());
+        std::vector<std::wstring> paths = work.added;
         paths.insert(paths.end(), work.autostart.begin(), work.autostart.end());
+        if (!paths.empty()) {
+            addPathsNow(paths, work.own);
+        }
     }
     handedOver.clear();
-    if (!paths.empty()) {
-        addPathsNow(paths);
-    }
 }
 
 void doHandedOverWork(HWND window)
@@ -141,14 +151,14 @@ void doHandedOverWork(HWND window)
             start.fields.inputPath.clear();
             start.alsoAdded = paths.added;
             start.handedOver = true;
-            addToRunQueueLater(paths.autostart, {}, start);
+            addToRunQueueLater(paths.autostart, {}, start, paths.own);
         } else if (!paths.added.empty()) {
             // Into the list, never the input field: what the user typed
             // there stays.
             if (runBusy()) {
-                addToRunQueueLater(paths.added); // they wait for the next OK
+                addToRunQueueLater(paths.added, {}, {}, paths.own); // they wait for the next OK
             } else {
-                takeRecordings(paths.added, true);
+                takeRecordings(paths.added, true, paths.own);
             }
         }
     }

@@ -20,6 +20,9 @@ UniqueHandle waitForStartTurn();
 // Hands the work to the open window of this installation when there is one
 // that takes it: true then, and this start ends.
 bool handOverToOpenWindow(const StartPaths& paths);
+// A window of this installation is open (it keeps queue.json): a refused
+// start tells so by its exit code alone, handing nothing over.
+bool openWindowOfInstallation();
 
 // The window's side: WM_COPYDATA from another start. The work is done from
 // WM_HANDED_OVER once no box of the window's is open (a message box, the
