@@ -49,30 +49,39 @@ UniqueHandle waitForStartTurn()
     return turn;
 }
 
-bool openWindowOfInstallation()
+namespace {
+
+// The window that keeps queue.json, when the lock names one that is there.
+std::optional<QueueOwner> liveQueueOwner()
 {
     const std::optional<QueueOwner> owner = queueFileOwner();
     if (!owner || owner->window == nullptr || !IsWindow(owner->window)) {
-        return false;
+        return std::nullopt;
     }
     DWORD processId = 0;
     wchar_t className[64] = {};
     GetWindowThreadProcessId(owner->window, &processId);
     GetClassNameW(owner->window, className, 64);
-    // Else the lock names a window that has gone.
-    return processId == owner->processId && std::wcscmp(className, MAIN_WINDOW_CLASS) == 0;
+    if (processId != owner->processId || std::wcscmp(className, MAIN_WINDOW_CLASS) != 0) {
+        return std::nullopt; // the lock names a window that has gone
+    }
+    return owner;
+}
+
+} // namespace
+
+bool openWindowOfInstallation()
+{
+    return liveQueueOwner().has_value();
 }
 
 bool handOverToOpenWindow(const StartPaths& paths)
 {
-    if (!openWindowOfInstallation()) {
-        return false;
-    }
-    const std::optional<QueueOwner> owner = queueFileOwner();
+    const std::optional<QueueOwner> owner = liveQueueOwner();
     if (!owner) {
         return false;
     }
-    DWORD processId = owner->processId;
+    const DWORD processId = owner->processId;
     const std::wstring text = handedOverText(paths);
     COPYDATASTRUCT data = {};
     data.dwData = HANDED_OVER_DATA;

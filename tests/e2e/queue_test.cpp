@@ -588,9 +588,24 @@ TEST(Queues, EachRecordingRunsWithTheChoicesItsCommandLineGaveItAndARefusedStart
 TEST(Queues, AltDownOnTheListAndALabelOfItsOwnChangeWhatRunsNext)
 {
     Installation installation;
-    makeRecordings(installation, {{L"1.wav", "RIFF"}, {L"2.wav", "RIFF"}, {L"3.wav", "RIFF"}});
+    // A quarter of a megabyte each, and runs that took ten minutes a megabyte.
+    const std::string quarter = "RIFF" + std::string(256 * 1024 - 4, '\0');
+    makeRecordings(installation, {{L"1.wav", quarter}, {L"2.wav", quarter}, {L"3.wav", quarter}});
+    writeBytes(installation.file(L"run_history.json"),
+        R"({"runs": [{"seconds": 600, "bytes": 1048576}, {"seconds": 500, "bytes": 1048576}, {"seconds": 700, "bytes": 1048576}]})");
     FrontEnd frontEnd(installation, inQuotes(installation.file(L"talks")), {{L"STANDIN_DELAY_MS", L"0"}});
     ASSERT_TRUE(waitForRows(frontEnd, {{L"1.wav", L"Waiting", L""}, {L"2.wav", L"Waiting", L""}, {L"3.wav", L"Waiting", L""}}));
+    // Each waiting item: when it will be done, those above it running first.
+    const auto timesLeft = [&] {
+        std::vector<std::wstring> times;
+        for (const std::vector<std::wstring>& row : frontEnd.queueRows(7)) {
+            times.push_back(row.back());
+        }
+        return times;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return timesLeft() == std::vector<std::wstring>{L"about 3 min left", L"about 5 min left", L"about 8 min left"};
+    }, 20000));
     ASSERT_TRUE(frontEnd.waitUntilReadyForKeys());
     HWND list = frontEnd.control(IDC_LIST_QUEUE);
     // Alt+Down twice on 1.wav: it goes to the bottom, and stays selected.
