@@ -637,8 +637,27 @@ TEST(Queues, AltDownOnTheListAndALabelOfItsOwnChangeWhatRunsNext)
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog.box); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(4)[1] == std::vector<std::wstring>{L"3.wav", L"Waiting", L"", L"Minutes *"}; }, 20000));
 
+    // The menu's choices for 2.wav; 1.wav's own count goes again with the window's choices.
+    const auto command = [&](int id) { PostMessageW(frontEnd.window(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+    frontEnd.selectQueueRows({0});
+    command(IDM_QUEUE_SPEAKERS_BASE + 7);
+    command(IDM_QUEUE_CLIPS);
+    // Taken before the selection moves on (a sent message would overtake posted ones).
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(6)[0][5] == L"yes *"; }, 20000));
+    frontEnd.selectQueueRows({2});
+    command(IDM_QUEUE_SPEAKERS_BASE + 9);
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(6)[2][4] == L"9 *"; }, 20000));
+    command(IDM_QUEUE_WINDOW_CHOICES);
+    const Rows planned = {{L"2.wav", L"Waiting", L"", L"2", L"7 *", L"yes *"},
+        {L"3.wav", L"Waiting", L"", L"Minutes *", L"2", L"no"}, {L"1.wav", L"Waiting", L"", L"1", L"2", L"no"}};
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(6) == planned; }, 20000));
+
     frontEnd.click(IDC_BTN_OK);
     ASSERT_TRUE(frontEnd.waitForLine(summaryEn(3, 0, 0, 0)));
+    const nlohmann::json two = nlohmann::json::parse(
+        readBytes(installation.file(L"outputs\\" + todayFolder() + L"\\2\\stand-in-result.json")));
+    EXPECT_EQ(two["speakers"], 7);
+    EXPECT_EQ(two["clips"], true);
     std::vector<std::wstring> started;
     for (const std::wstring& line : frontEnd.logLines()) {
         if (line.rfind(L"Start processing: ", 0) == 0) {
