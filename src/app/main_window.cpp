@@ -696,6 +696,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_START_LATER:
         startWhatWaited();
         return 0;
+    case WM_MEDIA_DURATIONS:
+        showQueueChoicesAgain(); // the estimates follow
+        return 0;
     case WM_HANDED_OVER:
         doHandedOverWork(window);
         return 0;

@@ -1,12 +1,18 @@
 #include "app/run_history_keeper.h"
 
 #include "app/queue_state.h"
+#include "app/window_state.h"
 #include "run/run_history.h"
 
 #include <windows.h>
+#include <propkey.h>
+#include <shobjidl.h>
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -40,9 +46,104 @@ std::uint64_t recordingSize(const std::wstring& path)
     return size;
 }
 
+// Recordings' playing times, read through the shell's property system
+// (whatever handler Windows has for the type) on a thread of its own: a
+// handler may open the file, and a file on a network share may take long.
+// Without GPS_OPENSLOWITEM, a file kept online is not fetched for it.
+struct DurationReading {
+    std::mutex lock;
+    std::deque<std::wstring> wanted;
+    std::unordered_map<std::wstring, std::optional<double>> known; // by pathKey; none: no such property
+    bool reading = false;
+    HWND window = nullptr; // told when some are known
+};
+
+// Never destroyed: the reading thread may still run while the program ends.
+DurationReading& durations()
+{
+    static DurationReading* const reading = new DurationReading;
+    return *reading;
+}
+
+std::optional<double> readMediaSeconds(const std::wstring& path)
+{
+    IPropertyStore* store = nullptr;
+    if (FAILED(SHGetPropertyStoreFromParsingName(path.c_str(), nullptr, GPS_DEFAULT, IID_PPV_ARGS(&store)))) {
+        return std::nullopt;
+    }
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    std::optional<double> seconds;
+    // In units of 100 ns.
+    if (SUCCEEDED(store->GetValue(PKEY_Media_Duration, &value)) && value.vt == VT_UI8 && value.uhVal.QuadPart > 0) {
+        seconds = static_cast<double>(value.uhVal.QuadPart) / 1e7;
+    }
+    PropVariantClear(&value);
+    store->Release();
+    return seconds;
+}
+
+void readDurations()
+{
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    DurationReading& reading = durations();
+    for (;;) {
+        std::wstring path;
+        {
+            const std::lock_guard<std::mutex> held(reading.lock);
+            if (reading.wanted.empty()) {
+                reading.reading = false;
+                break;
+            }
+            path = std::move(reading.wanted.front());
+            reading.wanted.pop_front();
+        }
+        const std::optional<double> seconds = readMediaSeconds(path);
+        HWND window = nullptr;
+        {
+            const std::lock_guard<std::mutex> held(reading.lock);
+            reading.known[pathKey(path)] = seconds;
+            window = reading.window;
+        }
+        if (seconds && window != nullptr) {
+            PostMessageW(window, WM_MEDIA_DURATIONS, 0, 0);
+        }
+    }
+    if (com) {
+        CoUninitialize();
+    }
+}
+
+// Known, or asked for now (nothing meanwhile: the size stands in).
+std::optional<double> mediaSeconds(const std::wstring& path)
+{
+    DurationReading& reading = durations();
+    const std::lock_guard<std::mutex> held(reading.lock);
+    const std::wstring key = pathKey(path);
+    if (const auto known = reading.known.find(key); known != reading.known.end()) {
+        return known->second;
+    }
+    reading.known.emplace(key, std::nullopt); // asked once
+    reading.wanted.push_back(path);
+    reading.window = mainState.mainWindow;
+    if (!reading.reading) {
+        try {
+            std::thread(readDurations).detach();
+            reading.reading = true;
+        } catch (const std::system_error&) {
+            reading.wanted.clear(); // no thread to be had: the sizes do
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<double> itemSeconds(const QueueItem& item)
 {
-    return estimateSeconds(knownHistory(), recordingSize(item.path), std::nullopt);
+    const RunHistory& known = knownHistory();
+    if (known.runs.size() < ESTIMATE_MINIMUM_RUNS) {
+        return std::nullopt; // nothing to estimate with: no recording is read for it
+    }
+    return estimateSeconds(known, recordingSize(item.path), mediaSeconds(item.path));
 }
 
 } // namespace
@@ -50,7 +151,15 @@ std::optional<double> itemSeconds(const QueueItem& item)
 void keepRunDuration(const std::wstring& recording, double seconds)
 {
     sizes.erase(pathKey(recording)); // as it is now
-    const FinishedRun run{seconds, recordingSize(recording), std::nullopt};
+    std::optional<double> playing;
+    {
+        DurationReading& reading = durations();
+        const std::lock_guard<std::mutex> held(reading.lock);
+        if (const auto known = reading.known.find(pathKey(recording)); known != reading.known.end()) {
+            playing = known->second;
+        }
+    }
+    const FinishedRun run{seconds, recordingSize(recording), playing};
     recordRun(runHistoryPath(), run);
     if (history) {
         addRun(*history, run);

@@ -13,6 +13,10 @@
 // be written costs only the estimate.
 void keepRunDuration(const std::wstring& recording, double seconds);
 
+// The estimate uses a recording's playing time where the shell's property
+// system knows it (read lazily, on a thread of its own, which posts
+// WM_MEDIA_DURATIONS to the main window when some are known), else its size.
+
 // The seconds until the waiting item at index is done, when the items
 // before it run first (each waiting one in list order, as they run);
 // nothing before three runs succeeded, or for an item that does not wait.
