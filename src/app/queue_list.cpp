@@ -93,9 +93,11 @@ std::wstring marked(std::wstring value, bool own)
     return own ? value + OWN_MARK : value;
 }
 
+// Its folder's name: as it ran, or as the running pass named it (numbered
+// where two would clash); before that, as it will be named.
 std::wstring labelText(const QueueItem& item)
 {
-    if (item.state != ItemState::Waiting && !item.label.empty()) {
+    if ((item.state != ItemState::Waiting || (queueRunning() && item.inPass)) && !item.label.empty()) {
         return marked(item.label, item.own.label.has_value());
     }
     if (item.own.label) {
