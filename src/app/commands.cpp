@@ -3,8 +3,10 @@
 #include "app/controls.h"
 #include "app/countdown.h"
 #include "app/ids.h"
+#include "app/label_dialog.h"
 #include "app/log_pane.h"
 #include "app/pass_controller.h"
+#include "app/queue_controller.h"
 #include "app/queue_list.h"
 #include "app/run_controller.h"
 #include "app/window_state.h"
@@ -181,6 +183,23 @@ void openItemResult(size_t index)
     }
 }
 
+// Label...: the box starts with the first selected waiting item's own
+// label; the items are those selected when it closes (the queue may change
+// meanwhile).
+void askItemLabel()
+{
+    std::wstring current;
+    for (const size_t index : selectedQueueItems()) {
+        if (const QueueItem& item = runQueue.items[index]; item.state == ItemState::Waiting) {
+            current = item.own.label.value_or(L"");
+            break;
+        }
+    }
+    if (const std::optional<std::wstring> label = askForItemLabel(mainState.instance, mainState.mainWindow, current)) {
+        setOwnLabel(selectedQueueItems(), *label);
+    }
+}
+
 // The list's commands, on its selected items.
 bool handleQueueCommand(WORD id)
 {
@@ -220,7 +239,32 @@ bool handleQueueCommand(WORD id)
         clearQueueSelection();
         clearFinishedQueueItems();
         return true;
+    case IDM_QUEUE_CLIPS:
+        setOwnClips(selectedQueueItems(), !selectedItemsMakeClips());
+        return true;
+    case IDM_QUEUE_LABEL:
+        askItemLabel();
+        return true;
+    case IDM_QUEUE_WINDOW_CHOICES:
+        dropOwnChoices(selectedQueueItems());
+        return true;
+    case IDM_QUEUE_MOVE_UP:
+        focusQueueItems(moveQueueItems(selectedQueueItems(), MoveTo::Up));
+        return true;
+    case IDM_QUEUE_MOVE_DOWN:
+        focusQueueItems(moveQueueItems(selectedQueueItems(), MoveTo::Down));
+        return true;
+    case IDM_QUEUE_MOVE_TOP:
+        focusQueueItems(moveQueueItems(selectedQueueItems(), MoveTo::Top));
+        return true;
+    case IDM_QUEUE_MOVE_BOTTOM:
+        focusQueueItems(moveQueueItems(selectedQueueItems(), MoveTo::Bottom));
+        return true;
     default:
+        if (id > IDM_QUEUE_SPEAKERS_BASE + 1 && id <= IDM_QUEUE_SPEAKERS_LAST) {
+            setOwnSpeakerCount(selectedQueueItems(), id - IDM_QUEUE_SPEAKERS_BASE);
+            return true;
+        }
         return false;
     }
 }
@@ -298,17 +342,22 @@ void startRunFromWindow()
     startQueue(QueueStart{request, false});
 }
 
-void startSingleRunFromWindow()
+void startSingleRunFromWindow(const OwnChoices& own)
 {
-    launchRun(requestFromWindow());
+    RunRequest request = requestFromWindow();
+    request.speakerCount = own.speakerCount.value_or(request.speakerCount);
+    request.makeClips = own.makeClips.value_or(request.makeClips);
+    request.label = own.label.value_or(request.label);
+    launchRun(request);
 }
 
-void takeRecordings(const std::vector<std::wstring>& paths, bool toQueue)
+void takeRecordings(const std::vector<std::wstring>& paths, bool toQueue, const OwnChoices& own)
 {
     if (runState.running || queueRunning() || paths.empty()) {
         return;
     }
-    if (!toQueue && paths.size() == 1 && runQueue.items.empty() && pathKind(paths.front()) != PathKind::Folder) {
+    const bool ownChoices = own.speakerCount || own.makeClips || own.label;
+    if (!toQueue && !ownChoices && paths.size() == 1 && runQueue.items.empty() && pathKind(paths.front()) != PathKind::Folder) {
         SetWindowTextW(mainState.controls[CTL_INPUT], paths.front().c_str());
         return;
     }
@@ -316,10 +365,10 @@ void takeRecordings(const std::vector<std::wstring>& paths, bool toQueue)
     // leads the queue. One restored from the last session was not chosen now.
     std::wstring lead;
     if (const std::wstring input = cleanPathField(fieldText(CTL_INPUT));
-        runQueue.items.empty() && !inputRestored && !input.empty() && pathKind(input) == PathKind::File) {
+        !ownChoices && runQueue.items.empty() && !inputRestored && !input.empty() && pathKind(input) == PathKind::File) {
         lead = input;
     }
-    addToRunQueueLater(paths, std::move(lead));
+    addToRunQueueLater(paths, std::move(lead), {}, own);
 }
 
 bool handleCommand(WORD id, WORD notification)
@@ -357,7 +406,20 @@ bool handleCommand(WORD id, WORD notification)
     case IDM_QUEUE_RUN_AGAIN:
     case IDM_QUEUE_CLEAR_FINISHED:
     case IDM_QUEUE_OPEN_FOCUSED:
+    case IDM_QUEUE_CLIPS:
+    case IDM_QUEUE_LABEL:
+    case IDM_QUEUE_WINDOW_CHOICES:
+    case IDM_QUEUE_MOVE_UP:
+    case IDM_QUEUE_MOVE_DOWN:
+    case IDM_QUEUE_MOVE_TOP:
+    case IDM_QUEUE_MOVE_BOTTOM:
         return handleQueueCommand(id);
+    case IDC_CMB_SPEAKERS:
+    case IDC_CHK_CLIPS:
+    case IDC_EDIT_LABEL:
+        // Waiting items without choices of their own show the window's.
+        showQueueChoicesAgain();
+        return false;
     case IDM_OPEN_PROGRAM_FOLDER:
         openFolder(executableDirectory());
         return true;
@@ -367,6 +429,16 @@ bool handleCommand(WORD id, WORD notification)
     case IDM_TRY_NOW:
         tryNow();
         return true;
+    case IDM_QUEUE_SPEAKERS_BASE + 2:
+    case IDM_QUEUE_SPEAKERS_BASE + 3:
+    case IDM_QUEUE_SPEAKERS_BASE + 4:
+    case IDM_QUEUE_SPEAKERS_BASE + 5:
+    case IDM_QUEUE_SPEAKERS_BASE + 6:
+    case IDM_QUEUE_SPEAKERS_BASE + 7:
+    case IDM_QUEUE_SPEAKERS_BASE + 8:
+    case IDM_QUEUE_SPEAKERS_BASE + 9:
+    case IDM_QUEUE_SPEAKERS_BASE + 10:
+        return handleQueueCommand(id);
     case IDM_WHEN_DONE_NOTHING:
         chooseWhenDone(WhenDone::Nothing);
         return true;

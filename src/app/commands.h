@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config/config.h"
+#include "run/queue.h"
 #include "run/run_request.h"
 
 #include <windows.h>
@@ -20,14 +21,15 @@ RunRequest requestFromWindow();
 // recordings in the queue, OK runs the queue instead.
 void startRunFromWindow();
 // A single run of the fields, whatever the queue holds: a single
-// --autostart FILE.
-void startSingleRunFromWindow();
+// --autostart FILE, with the choices the command line gave it.
+void startSingleRunFromWindow(const OwnChoices& own = {});
 
 // Recordings dropped, picked or given on the command line: one file, with
 // the queue empty and toQueue false, goes into the input field; anything
 // more into the queue (files, and folders with their recordings). Ignored
-// while a run or a queue is active, like typing.
-void takeRecordings(const std::vector<std::wstring>& paths, bool toQueue);
+// while a run or a queue is active, like typing. Recordings with choices of
+// their own (own, from a command line) always go into the queue.
+void takeRecordings(const std::vector<std::wstring>& paths, bool toQueue, const OwnChoices& own = {});
 
 // WM_COMMAND: the Browse buttons, OK, Cancel, Settings, the menu item, the link.
 // Returns false for ids the window does not handle.

@@ -131,19 +131,39 @@ UniqueHandle waitForStartTurn()
     return turn;
 }
 
-bool handOverToOpenWindow(const StartPaths& paths)
+namespace {
+
+// The window that keeps queue.json, when the lock names one that is there.
+std::optional<QueueOwner> liveQueueOwner()
 {
     const std::optional<QueueOwner> owner = queueFileOwner();
     if (!owner || owner->window == nullptr || !IsWindow(owner->window)) {
-        return false;
+        return std::nullopt;
     }
     DWORD processId = 0;
     wchar_t className[64] = {};
     GetWindowThreadProcessId(owner->window, &processId);
     GetClassNameW(owner->window, className, 64);
     if (processId != owner->processId || std::wcscmp(className, MAIN_WINDOW_CLASS) != 0) {
-        return false; // the lock names a window that has gone
+        return std::nullopt; // the lock names a window that has gone
     }
+    return owner;
+}
+
+} // namespace
+
+bool openWindowOfInstallation()
+{
+    return liveQueueOwner().has_value();
+}
+
+bool handOverToOpenWindow(const StartPaths& paths)
+{
+    const std::optional<QueueOwner> owner = liveQueueOwner();
+    if (!owner) {
+        return false;
+    }
+    const DWORD processId = owner->processId;
     // The process, held open, so that its id cannot pass to another.
     const UniqueHandle windowProcess(OpenProcess(SYNCHRONIZE, FALSE, processId));
     if (windowProcess == nullptr) {
@@ -214,20 +234,20 @@ LRESULT takeHandedOver(HWND window, const COPYDATASTRUCT* data)
 
 void keepHandedOverWork(bool sessionEnds)
 {
-    std::vector<std::wstring> paths;
     for (StartPaths& work : handedOver) {
-        paths.insert(paths.end(), work.added.begin(), work.added.end());
+        std::vector<std::wstring> paths = work.added;
         paths.insert(paths.end(), work.autostart.begin(), work.autostart.end());
+        const bool ownChoices = work.own.speakerCount || work.own.makeClips || work.own.label;
+        if (paths.empty()) {
+            continue;
+        }
+        if (sessionEnds && !ownChoices) {
+            keepPathsToRead(paths); // read at the next start: no time to list folders now
+        } else {
+            addPathsNow(paths, work.own);
+        }
     }
     handedOver.clear();
-    if (paths.empty()) {
-        return;
-    }
-    if (sessionEnds) {
-        keepPathsToRead(paths); // read at the next start: no time to list folders now
-    } else {
-        addPathsNow(paths);
-    }
 }
 
 void doHandedOverWork(HWND window)
@@ -261,14 +281,14 @@ void doHandedOverWork(HWND window)
             start.fields.inputPath.clear();
             start.alsoAdded = paths.added;
             start.handedOver = true;
-            addToRunQueueLater(paths.autostart, {}, start);
+            addToRunQueueLater(paths.autostart, {}, start, paths.own);
         } else if (!paths.added.empty()) {
             // Into the list, never the input field: what the user typed
             // there stays.
             if (runBusy()) {
-                addToRunQueueLater(paths.added); // they wait for the next OK
+                addToRunQueueLater(paths.added, {}, {}, paths.own); // they wait for the next OK
             } else {
-                takeRecordings(paths.added, true);
+                takeRecordings(paths.added, true, paths.own);
             }
         }
     }

@@ -23,6 +23,9 @@ UniqueHandle waitForStartTurn();
 // late is sent the same hand-over again (it takes each once) for as long
 // as its process lives.
 bool handOverToOpenWindow(const StartPaths& paths);
+// A window of this installation is open (it keeps queue.json): a refused
+// start tells so by its exit code alone, handing nothing over.
+bool openWindowOfInstallation();
 
 // The window's side: WM_COPYDATA from another start. The work is done from
 // WM_HANDED_OVER once no box of the window's is open (a message box, the

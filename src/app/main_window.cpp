@@ -46,6 +46,11 @@ namespace {
 // What loading the settings at start has to tell, for the log once the window is there.
 std::wstring startNotice;
 
+// The command line was refused (a choice out of range): the window said so
+// in its log, added nothing, and the program ends with this code.
+constexpr int REFUSED_START_EXIT_CODE = 2;
+bool startRefused = false;
+
 // Caption widths in the window's font, for the layout.
 std::array<int, CONTROL_COUNT> captionWidths()
 {
@@ -201,6 +206,13 @@ LRESULT onCreate(HWND window)
     loadSavedQueue();
     DragAcceptFiles(window, TRUE);
     watchNetwork();
+    if (startPaths.refusal) {
+        // Nobody may be there to answer a box: the log says why, and none
+        // of the start's work is done.
+        appendLog(fillPlaceholder(uiText(startPaths.refusal->text), startPaths.refusal->value));
+        startPaths = StartPaths{};
+        startRefused = true;
+    }
     if (startPaths.whenDone) {
         chooseWhenDone(*startPaths.whenDone);
     }
@@ -249,20 +261,20 @@ LRESULT onAutostart()
         if (!paths.added.empty() || !paths.autostart.empty()) {
             std::vector<std::wstring> all = paths.autostart;
             all.insert(all.end(), paths.added.begin(), paths.added.end());
-            addToRunQueueLater(std::move(all));
+            addToRunQueueLater(std::move(all), {}, {}, paths.own);
         }
         return 0;
     }
     if (paths.autostart.empty()) {
         // Into the list, a single file too, as when a window was open to
         // take them: Explorer's verb says it queues them.
-        takeRecordings(paths.added, true);
+        takeRecordings(paths.added, true, paths.own);
         return 0;
     }
     if (paths.autostart.size() == 1 && paths.added.empty() && pathKind(paths.autostart.front()) != PathKind::Folder) {
         // Exactly the single run it always was, whatever the queue holds.
         SetWindowTextW(mainState.controls[CTL_INPUT], paths.autostart.front().c_str());
-        startSingleRunFromWindow();
+        startSingleRunFromWindow(paths.own);
         return 0;
     }
     // The field's restored path is no part of what the command line asked for.
@@ -273,7 +285,7 @@ LRESULT onAutostart()
     QueueStart start{requestFromWindow(), true, true};
     start.alsoAdded = paths.added;
     beginPendingStart();
-    addToRunQueueLater(paths.autostart, {}, start);
+    addToRunQueueLater(paths.autostart, {}, start, paths.own);
     return 0;
 }
 
@@ -563,6 +575,35 @@ LRESULT onContextMenu(HWND window, HWND from, LPARAM lParam)
     return 0;
 }
 
+// Rows of the queue's list dragged within it (the list gave the mouse to
+// the window): the drop target follows; the drop moves the selected items.
+LRESULT onMouseMove(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (queueDragging()) {
+        trackQueueDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    }
+    return DefWindowProcW(window, WM_MOUSEMOVE, wParam, lParam);
+}
+
+LRESULT onLeftButtonUp(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (!queueDragging()) {
+        return DefWindowProcW(window, WM_LBUTTONUP, wParam, lParam);
+    }
+    if (const std::optional<size_t> row = endQueueDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+        focusQueueItems(moveQueueItemsBefore(selectedQueueItems(), *row));
+    }
+    return 0;
+}
+
+// Another window took the mouse (Esc, a box): the drag is called off.
+LRESULT onCaptureChanged()
+{
+    endQueueDrag(std::nullopt);
+    return 0;
+}
+
 // The settings change the window's language: the window's own to do; the
 // rest goes to the commands.
 bool onCommand(WORD id, WORD notification)
@@ -697,6 +738,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_START_LATER:
         startWhatWaited();
         return 0;
+    case WM_MEDIA_DURATIONS:
+        showQueueChoicesAgain(); // the estimates follow
+        return 0;
     case WM_HANDED_OVER:
         doHandedOverWork(window);
         return 0;
@@ -724,6 +768,12 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DROPFILES:
         return onDropFiles(reinterpret_cast<HDROP>(wParam));
+    case WM_MOUSEMOVE:
+        return onMouseMove(window, wParam, lParam);
+    case WM_LBUTTONUP:
+        return onLeftButtonUp(window, wParam, lParam);
+    case WM_CAPTURECHANGED:
+        return onCaptureChanged();
     default:
         break;
     }
@@ -749,8 +799,29 @@ HWND createMainWindow(HINSTANCE instance)
         MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT, nullptr, nullptr, instance, nullptr);
 }
 
+namespace {
+
+// Alt+Up and Alt+Down move the list's selected items. Only on the list:
+// elsewhere Alt+Down opens a drop-down. Alt is read from the message
+// itself (bit 29), so a posted key counts as a typed one.
+bool takeListMoveKey(const MSG& message)
+{
+    if (message.message != WM_SYSKEYDOWN || message.hwnd == nullptr || message.hwnd != queueListWindow()
+        || (message.lParam & (1 << 29)) == 0 || (message.wParam != VK_UP && message.wParam != VK_DOWN)) {
+        return false;
+    }
+    SendMessageW(mainState.mainWindow, WM_COMMAND,
+        MAKEWPARAM(message.wParam == VK_UP ? IDM_QUEUE_MOVE_UP : IDM_QUEUE_MOVE_DOWN, 0), 0);
+    return true;
+}
+
+} // namespace
+
 void processMessage(MSG& message)
 {
+    if (takeListMoveKey(message)) {
+        return;
+    }
     // Ctrl+S saves the log from anywhere in the window; Tab, Shift+Tab,
     // Enter and Esc work as in a dialog.
     if (mainState.mainWindow != nullptr
@@ -813,7 +884,13 @@ int runApplication(HINSTANCE instance, const wchar_t* commandLine)
     UniqueHandle startTurn;
     if (!startPaths.newWindow) {
         startTurn = waitForStartTurn();
-        if (handOverToOpenWindow(startPaths)) {
+        // A refused start hands nothing over: the open window's work goes
+        // on undisturbed, and this start says no with its exit code.
+        if (startPaths.refusal && openWindowOfInstallation()) {
+            OleUninitialize();
+            return REFUSED_START_EXIT_CODE;
+        }
+        if (!startPaths.refusal && handOverToOpenWindow(startPaths)) {
             OleUninitialize();
             return 0;
         }
@@ -833,5 +910,5 @@ int runApplication(HINSTANCE instance, const wchar_t* commandLine)
     // The last lines of runs that ended a moment ago reach their files.
     waitForRunLogs(3000);
     OleUninitialize();
-    return exitCode;
+    return startRefused && exitCode == 0 ? REFUSED_START_EXIT_CODE : exitCode;
 }

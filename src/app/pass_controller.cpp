@@ -5,6 +5,7 @@
 #include "app/log_pane.h"
 #include "app/pass_waits.h"
 #include "app/run_controller.h"
+#include "app/run_history_keeper.h"
 #include "app/window_state.h"
 #include "config/config.h"
 #include "run/pass_checks.h"
@@ -165,6 +166,8 @@ void itemEnded(unsigned exitCode)
         }
     } else if (exitCode == 0) {
         countOutcome(Outcome::Success, ItemState::Done);
+        // How long it took, for the estimate of the queues to come.
+        keepRunDuration(pass.currentPath, static_cast<double>(GetTickCount64() - runState.startedAt) / 1000.0);
         if (markRunningItem(pass.currentPath, ItemState::Done, 0, folder)) {
             pass.lastDateFolder = parentDirectory(folder);
             ++pass.done;
@@ -551,6 +554,9 @@ void runShown(unsigned exitCode)
         return;
     }
     lastRunEndedAt = GetTickCount64();
+    if (exitCode == 0) {
+        keepRunDuration(runState.lastInput, static_cast<double>(GetTickCount64() - runState.startedAt) / 1000.0);
+    }
     endSingleRun();
 }
 

@@ -1,7 +1,9 @@
 #include "app/progress_view.h"
 
 #include "app/queue_state.h"
+#include "app/run_history_keeper.h"
 #include "app/run_state.h"
+#include "run/run_history.h"
 #include "app/taskbar.h"
 #include "app/window_state.h"
 #include "text/catalogue.h"
@@ -20,6 +22,11 @@ std::wstring queueTitlePrefix()
     // One format for whatever else the pass has to say: "(3/12, paused until 03:40) ".
     if (passWait.kind != PassWait::None) {
         prefix += L", " + fillPlaceholder(uiText(T_TITLE_PAUSED), localTimeText(passWait.until));
+    }
+    // "Will it be done by morning?": an estimate, marked as one, once this
+    // installation has finished enough runs to make it.
+    if (const std::optional<long long> left = passSecondsLeft()) {
+        prefix += L", " + timeLeftText(*left);
     }
     return prefix + L") ";
 }

@@ -26,6 +26,10 @@ size_t readingThreads = 0;
 std::atomic<size_t> recordingsFound{0};
 // The paths each reading thread was given, until its answer is taken.
 std::map<unsigned long long, std::vector<std::wstring>> beingRead;
+// The own choices a start gave its batch, and those of the batch whose
+// answer is being added now.
+std::map<unsigned long long, OwnChoices> batchChoices;
+OwnChoices arrivingChoices;
 unsigned long long lastBatch = 0;
 constexpr UINT PROGRESS_SHOWN_EVERY_MS = 250;
 
@@ -74,6 +78,40 @@ QueueItem* runningItemAt(const std::wstring& path)
     return nullptr;
 }
 
+bool hasChoices(const OwnChoices& own)
+{
+    return own.speakerCount || own.makeClips || own.label;
+}
+
+// A start's choices win over what its recordings had of their own, one by
+// one; a running item keeps what it runs with.
+void giveOwnChoices(const std::vector<std::wstring>& paths, const OwnChoices& own)
+{
+    if (!hasChoices(own)) {
+        return;
+    }
+    std::unordered_set<std::wstring> named;
+    for (const std::wstring& path : paths) {
+        named.insert(pathKey(path));
+    }
+    for (QueueItem& item : theQueue.items) {
+        if (item.state != ItemState::Running && named.count(pathKey(item.path)) > 0) {
+            item.own.speakerCount = own.speakerCount ? own.speakerCount : item.own.speakerCount;
+            item.own.makeClips = own.makeClips ? own.makeClips : item.own.makeClips;
+            item.own.label = own.label ? own.label : item.own.label;
+        }
+    }
+}
+
+// Labels follow a change of the items while a pass runs (its items are
+// labelled at its start otherwise).
+void relabelForPass()
+{
+    if (passState.queue.active) {
+        assignLabels(theQueue, passState.queue.typedLabel, passState.queue.taken);
+    }
+}
+
 // Adds what was found first, then tells what was not: the window may close
 // (or the session end) while a box of the telling is open, and what was
 // found must be in the queue by then. Returns whether the window is still
@@ -83,6 +121,10 @@ bool addExpandedPaths(std::initializer_list<const ExpandedPaths*> all, bool quie
     size_t added = 0;
     for (const ExpandedPaths* expanded : all) {
         added += addToQueue(theQueue, expanded->recordings);
+        giveOwnChoices(expanded->recordings, arrivingChoices);
+    }
+    if (hasChoices(arrivingChoices) && added == 0) {
+        queueEdited(); // listed already: only their choices changed
     }
     if (added > 0) {
         if (passState.queue.active) {
@@ -235,19 +277,16 @@ void closeQueue()
 
 void keepWhatIsBeingRead(bool sessionEnds)
 {
-    std::vector<std::wstring> paths;
     for (auto& [batch, batchPaths] : beingRead) {
-        paths.insert(paths.end(), batchPaths.begin(), batchPaths.end());
+        const auto own = batchChoices.find(batch);
+        if (sessionEnds && own == batchChoices.end()) {
+            keepPathsToRead(batchPaths);
+        } else {
+            addPathsNow(batchPaths, own == batchChoices.end() ? OwnChoices{} : own->second);
+        }
     }
     beingRead.clear();
-    if (paths.empty()) {
-        return;
-    }
-    if (sessionEnds) {
-        keepPathsToRead(paths);
-    } else {
-        addPathsNow(paths);
-    }
+    batchChoices.clear();
 }
 
 void keepPathsToRead(const std::vector<std::wstring>& paths)
@@ -326,7 +365,7 @@ void noteRunningItem(const std::wstring& path, bool notFound, bool logIncomplete
     }
 }
 
-void addToRunQueueLater(std::vector<std::wstring> paths, std::wstring lead, std::optional<QueueStart> thenStart)
+void addToRunQueueLater(std::vector<std::wstring> paths, std::wstring lead, std::optional<QueueStart> thenStart, OwnChoices own)
 {
     HWND window = mainState.mainWindow;
     // Kept here too until the thread's answer arrives: the window may close
@@ -334,6 +373,9 @@ void addToRunQueueLater(std::vector<std::wstring> paths, std::wstring lead, std:
     // not go with the thread.
     const unsigned long long batch = ++lastBatch;
     std::vector<std::wstring>& kept = beingRead[batch];
+    if (hasChoices(own)) {
+        batchChoices[batch] = std::move(own);
+    }
     if (!lead.empty()) {
         kept.push_back(lead);
     }
@@ -378,6 +420,11 @@ bool takeArrival(unsigned long long batch)
 {
     if (beingRead.erase(batch) == 0) {
         return false;
+    }
+    arrivingChoices = OwnChoices{};
+    if (const auto own = batchChoices.find(batch); own != batchChoices.end()) {
+        arrivingChoices = std::move(own->second);
+        batchChoices.erase(own);
     }
     if (readingThreads > 0 && --readingThreads == 0) {
         KillTimer(mainState.mainWindow, QUEUE_PROGRESS_TIMER_ID);
@@ -437,11 +484,16 @@ void addRecordingsNow(const std::vector<std::wstring>& files)
     }
 }
 
-void addPathsNow(const std::vector<std::wstring>& paths)
+void addPathsNow(const std::vector<std::wstring>& paths, const OwnChoices& own)
 {
     // On the window's thread: the window is going and cannot wait for
     // another.
-    addRecordingsNow(expandPaths(paths, LONGEST_QUEUED_PATH).recordings);
+    const std::vector<std::wstring> recordings = expandPaths(paths, LONGEST_QUEUED_PATH).recordings;
+    addRecordingsNow(recordings);
+    giveOwnChoices(recordings, own);
+    if (hasChoices(own)) {
+        saveQueue();
+    }
 }
 
 void prepareQueueItems(const RunRequest& fields, const std::vector<std::wstring>& taken)
@@ -573,4 +625,72 @@ void clearFinishedQueueItems()
     clearFinished(theQueue);
     reflectChange(CHANGE_PASS_EDITED);
     queueEdited();
+}
+
+namespace {
+
+// Changes the own choices of the waiting items at the indexes.
+template <typename Change>
+void changeOwnChoices(const std::vector<size_t>& indexes, Change change)
+{
+    bool changed = false;
+    for (const size_t index : indexes) {
+        if (index < theQueue.items.size() && theQueue.items[index].state == ItemState::Waiting) {
+            change(theQueue.items[index].own);
+            changed = true;
+        }
+    }
+    if (changed) {
+        relabelForPass();
+        queueEdited();
+    }
+}
+
+} // namespace
+
+void setOwnSpeakerCount(const std::vector<size_t>& indexes, int count)
+{
+    changeOwnChoices(indexes, [count](OwnChoices& own) { own.speakerCount = count; });
+}
+
+void setOwnClips(const std::vector<size_t>& indexes, bool makeClips)
+{
+    changeOwnChoices(indexes, [makeClips](OwnChoices& own) { own.makeClips = makeClips; });
+}
+
+void setOwnLabel(const std::vector<size_t>& indexes, const std::wstring& label)
+{
+    changeOwnChoices(indexes, [&label](OwnChoices& own) {
+        own.label = label.empty() ? std::nullopt : std::optional<std::wstring>(label);
+    });
+}
+
+void dropOwnChoices(const std::vector<size_t>& indexes)
+{
+    changeOwnChoices(indexes, [](OwnChoices& own) { own = OwnChoices{}; });
+}
+
+namespace {
+
+template <typename Move>
+std::vector<size_t> moveSelected(Move move)
+{
+    // The selection stays with its items, not with their rows.
+    reflectChange(CHANGE_ROWS_SHIFTING);
+    std::vector<size_t> moved = move();
+    saveQueue();
+    reflectChange(CHANGE_LIST | CHANGE_SELECTION_KEPT | CHANGE_PROGRESS);
+    return moved;
+}
+
+} // namespace
+
+std::vector<size_t> moveQueueItems(const std::vector<size_t>& indexes, MoveTo where)
+{
+    return moveSelected([&] { return moveItems(theQueue, indexes, where); });
+}
+
+std::vector<size_t> moveQueueItemsBefore(const std::vector<size_t>& indexes, size_t row)
+{
+    return moveSelected([&] { return moveItemsBefore(theQueue, indexes, row); });
 }

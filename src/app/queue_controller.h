@@ -66,8 +66,10 @@ struct PathsArrived {
 // message box (in the log only for an unattended start); files that are not
 // recordings are counted in one log line. A start to make waits until the
 // folders are in (whoever makes it has made it pending).
+// own: the choices a command line gave every recording of its start
+// (also those listed already, unless running).
 void addToRunQueueLater(std::vector<std::wstring> paths, std::wstring lead = {},
-    std::optional<QueueStart> thenStart = {});
+    std::optional<QueueStart> thenStart = {}, OwnChoices own = {});
 
 // The answer of a reading thread arrived: false when it is from before the
 // queue was closed (its paths were kept then).
@@ -89,7 +91,7 @@ void takeInSavedQueueIfPending();
 // field's file at OK, whatever its type).
 void addRecordingsNow(const std::vector<std::wstring>& files);
 // Files and folders (read here and now) join the queue, waiting.
-void addPathsNow(const std::vector<std::wstring>& paths);
+void addPathsNow(const std::vector<std::wstring>& paths, const OwnChoices& own = {});
 // The pass's choices and labels for every waiting item (see assignLabels).
 void prepareQueueItems(const RunRequest& fields, const std::vector<std::wstring>& taken);
 // The items at these paths that wait, in this order.
@@ -139,3 +141,15 @@ void noteRunningItem(const std::wstring& path, bool notFound, bool logIncomplete
 void removeQueueItems(const std::vector<size_t>& indexes);
 void runQueueItemsAgain(const std::vector<size_t>& indexes);
 void clearFinishedQueueItems();
+// The list's own choices for the waiting items at the indexes (the others
+// show what they ran with and keep it); the labels follow, so no two
+// folders clash. A label is one folder name (checked by whoever asks);
+// an empty one gives the window's label back.
+void setOwnSpeakerCount(const std::vector<size_t>& indexes, int count);
+void setOwnClips(const std::vector<size_t>& indexes, bool makeClips);
+void setOwnLabel(const std::vector<size_t>& indexes, const std::wstring& label);
+void dropOwnChoices(const std::vector<size_t>& indexes);
+// The user's order: the items at the indexes move together (see moveItems,
+// moveItemsBefore); the selection stays on them. Their new indexes.
+std::vector<size_t> moveQueueItems(const std::vector<size_t>& indexes, MoveTo where);
+std::vector<size_t> moveQueueItemsBefore(const std::vector<size_t>& indexes, size_t row);

@@ -43,4 +43,22 @@ LRESULT onQueueListNotify(const NMHDR* header);
 // Remove, Open result folder, Run again and Clear finished, at a point on
 // the screen (or at the focused item from the keyboard, when at is -1, -1);
 // the chosen item goes to the window's commands.
+// With the choices of waiting items (Speakers, Clips, Label..., the
+// window's choices) and the moves.
 void showQueueMenu(POINT at);
+
+// Every selected waiting item makes clips (the menu's check).
+bool selectedItemsMakeClips();
+// The window's choices changed: the rows that follow them show them.
+void showQueueChoicesAgain();
+// After a move: the focus on the first moved item, and the moved ones in view.
+void focusQueueItems(const std::vector<size_t>& indexes);
+
+// Dragging selected rows within the list (begun by the list, which gives
+// the mouse to the main window): the drop target follows the mouse, given
+// in the main window's client coordinates; the end gives the row the
+// selected items go before (the item count: the end), nothing when the
+// drop is outside the list or the drag was called off (no point).
+bool queueDragging();
+void trackQueueDrag(POINT client);
+std::optional<size_t> endQueueDrag(std::optional<POINT> client);

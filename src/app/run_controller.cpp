@@ -77,6 +77,8 @@ StartResult startRun(const RunRequest& request)
     theRun.endedBySilence = false;
     theRun.logIncomplete = false;
     theRun.outputFolder = plan.outputFolder;
+    theRun.startedAt = GetTickCount64();
+    theRun.lastInput = request.inputPath;
     // An engine that hangs without a word would hold a night's queue for
     // ever: with a limit set, it is ended after that long.
     theRun.output = output;

@@ -92,7 +92,9 @@ struct RunState {
     // of the recording. (An engine that had ended by itself keeps its result.)
     bool endedByCancel = false;
     unsigned lastExitCode = 0;  // of the run that ended last
+    ULONGLONG startedAt = 0;    // when the running (or last) run's engine started (GetTickCount64)
     std::wstring outputFolder;  // where the most recently started run's results are expected
+    std::wstring lastInput;     // the recording of the most recently started run
     bool inputsDisabled = false;
     RunLog runLog;              // the running run's log on disk (null when none could be made)
     bool logIncomplete = false; // the last run's log file could not be written whole

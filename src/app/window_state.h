@@ -77,6 +77,8 @@ constexpr UINT WM_START_LATER = WM_APP + 10;
 // Windows' connectivity hint (pass_waits.h): wParam 1 when the Internet can
 // be reached, 0 when not. Tests post it, since Wine reports none.
 constexpr UINT WM_NETWORK_HINT = WM_APP + 11;
+// Playing times of recordings were read for the estimate (run_history_keeper.h).
+constexpr UINT WM_MEDIA_DURATIONS = WM_APP + 20;
 // Timers of the window's own, beside the log's LOG_TIMER_ID (1).
 constexpr UINT_PTR NEXT_ITEM_TIMER_ID = 2;  // WM_NEXT_ITEM could not be posted
 constexpr UINT_PTR QUEUE_SAVE_TIMER_ID = 3; // a save of queue.json held back

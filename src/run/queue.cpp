@@ -435,25 +435,69 @@ void keepRetryState(RunQueue& queue, const RetryState& state)
     }
 }
 
+namespace {
+
+// The selected items, and the items that may move in list order: running
+// items stay where they are and are stepped over.
+struct Movable {
+    std::vector<bool> selected;
+    std::vector<size_t> places;
+};
+
+Movable movableItems(const std::vector<QueueItem>& items, const std::vector<size_t>& indexes)
+{
+    Movable movable{std::vector<bool>(items.size(), false), {}};
+    for (const size_t index : indexes) {
+        if (index < items.size()) {
+            movable.selected[index] = true;
+        }
+    }
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (items[index].state != ItemState::Running) {
+            movable.places.push_back(index);
+        }
+    }
+    return movable;
+}
+
+// Puts the item order[n] into the movable place n; returns the selected
+// items' new indexes, in order.
+std::vector<size_t> placeItems(std::vector<QueueItem>& items, const Movable& movable, const std::vector<size_t>& order)
+{
+    const std::vector<bool>& selected = movable.selected;
+    const std::vector<size_t>& movablePlaces = movable.places;
+    std::vector<QueueItem> moved(items.size());
+    std::vector<size_t> newIndex(items.size());
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (items[index].state == ItemState::Running) {
+            newIndex[index] = index;
+        }
+    }
+    for (size_t place = 0; place < movablePlaces.size(); ++place) {
+        newIndex[order[place]] = movablePlaces[place];
+    }
+    for (size_t index = 0; index < items.size(); ++index) {
+        moved[newIndex[index]] = std::move(items[index]);
+    }
+    items = std::move(moved);
+    std::vector<size_t> result;
+    for (size_t index = 0; index < selected.size(); ++index) {
+        if (selected[index]) {
+            result.push_back(newIndex[index]);
+        }
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+} // namespace
+
 std::vector<size_t> moveItems(RunQueue& queue, std::vector<size_t> indexes, MoveTo where)
 {
     std::vector<QueueItem>& items = queue.items;
-    std::vector<bool> selected(items.size(), false);
-    for (const size_t index : indexes) {
-        if (index < items.size()) {
-            selected[index] = true;
-        }
-    }
-    // The items that may move, in list order, with whether each is
-    // selected; running items stay where they are and are stepped over.
-    std::vector<size_t> movable;
-    for (size_t index = 0; index < items.size(); ++index) {
-        if (items[index].state != ItemState::Running) {
-            movable.push_back(index);
-        }
-    }
-    std::vector<size_t> order = movable; // the old index that goes to each movable place
-    const auto isSelected = [&](size_t old) { return selected[old]; };
+    const Movable movable = movableItems(items, indexes);
+    std::vector<size_t> order = movable.places; // the old index that goes to each movable place
+    const auto isSelected = [&](size_t old) { return movable.selected[old]; };
     switch (where) {
     case MoveTo::Top:
         std::stable_partition(order.begin(), order.end(), isSelected);
@@ -478,28 +522,29 @@ std::vector<size_t> moveItems(RunQueue& queue, std::vector<size_t> indexes, Move
         }
         break;
     }
-    std::vector<QueueItem> moved(items.size());
-    std::vector<size_t> newIndex(items.size());
-    for (size_t index = 0; index < items.size(); ++index) {
-        if (items[index].state == ItemState::Running) {
-            newIndex[index] = index;
+    return placeItems(items, movable, order);
+}
+
+std::vector<size_t> moveItemsBefore(RunQueue& queue, std::vector<size_t> indexes, size_t row)
+{
+    std::vector<QueueItem>& items = queue.items;
+    const Movable movable = movableItems(items, indexes);
+    // The selected items gather where the unselected items before the row end.
+    std::vector<size_t> order;
+    std::vector<size_t> chosen;
+    size_t gatherAt = 0;
+    for (const size_t old : movable.places) {
+        if (movable.selected[old]) {
+            chosen.push_back(old);
+        } else {
+            order.push_back(old);
+            if (old < row) {
+                gatherAt = order.size();
+            }
         }
     }
-    for (size_t place = 0; place < movable.size(); ++place) {
-        newIndex[order[place]] = movable[place];
-    }
-    for (size_t index = 0; index < items.size(); ++index) {
-        moved[newIndex[index]] = std::move(items[index]);
-    }
-    items = std::move(moved);
-    std::vector<size_t> result;
-    for (size_t index = 0; index < selected.size(); ++index) {
-        if (selected[index]) {
-            result.push_back(newIndex[index]);
-        }
-    }
-    std::sort(result.begin(), result.end());
-    return result;
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(gatherAt), chosen.begin(), chosen.end());
+    return placeItems(items, movable, order);
 }
 
 std::optional<size_t> nextWaiting(const RunQueue& queue)

@@ -93,6 +93,10 @@ void keepRetryState(RunQueue& queue, const RetryState& state);
 enum class MoveTo { Up, Down, Top, Bottom };
 // Returns the moved items' new indexes, in order (a running one's too, unmoved).
 std::vector<size_t> moveItems(RunQueue& queue, std::vector<size_t> indexes, MoveTo where);
+// A drag: the selected items go together, in their order, to just before
+// the item at row (after the last item when row is the item count),
+// running items keeping their places as above.
+std::vector<size_t> moveItemsBefore(RunQueue& queue, std::vector<size_t> indexes, size_t row);
 
 // As Windows compares paths: ordinal, ignoring case.
 bool samePath(std::wstring_view left, std::wstring_view right);

@@ -157,6 +157,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"日志文件 {0} 未能完整写入（磁盘可能已满）。", // T_LOG_LOG_FILE_INCOMPLETE
         L"日志文件不完整", // T_RESULT_LOG_INCOMPLETE
         L"队列结束：完成 {0} 个（其中 {1} 个为重试后完成），失败 {2} 个（其中 {3} 个已用完重试次数），取消 {4} 个，未处理 {5} 个。", // T_LOG_QUEUE_SUMMARY_TRIES
+        L"人数", // T_COL_SPEAKERS
+        L"片段", // T_COL_CLIPS
+        L"标签", // T_COL_LABEL
+        L"预计剩余", // T_COL_TIME_LEFT
+        L"是", // T_CLIPS_YES
+        L"否", // T_CLIPS_NO
+        L"带 * 的值是该录音自己的选择，其余沿用窗口中的选择。", // T_OWN_LEGEND
+        L"说话人数(&S)", // T_MENU_SPEAKERS
+        L"生成片段(&C)", // T_MENU_CLIPS
+        L"名称标签(&N)...", // T_MENU_LABEL
+        L"使用窗口中的选择(&W)", // T_MENU_WINDOW_CHOICES
+        L"上移(&U)\tAlt+Up", // T_MENU_MOVE_UP
+        L"下移(&D)\tAlt+Down", // T_MENU_MOVE_DOWN
+        L"移到顶部(&O)", // T_MENU_MOVE_TOP
+        L"移到底部(&B)", // T_MENU_MOVE_BOTTOM
+        L"名称标签", // T_DLG_LABEL_TITLE
+        L"所选录音的名称标签（即结果文件夹名）：", // T_DLG_LABEL_PROMPT
     },
     // English ("en")
     {
@@ -310,6 +327,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"The log file {0} could not be written whole (the disk may be full).", // T_LOG_LOG_FILE_INCOMPLETE
         L"log file incomplete", // T_RESULT_LOG_INCOMPLETE
         L"Queue finished: {0} done ({1} on a later try), {2} failed ({3} after their last try), {4} cancelled, {5} not run.", // T_LOG_QUEUE_SUMMARY_TRIES
+        L"Speakers", // T_COL_SPEAKERS
+        L"Clips", // T_COL_CLIPS
+        L"Label", // T_COL_LABEL
+        L"Time left (estimate)", // T_COL_TIME_LEFT
+        L"yes", // T_CLIPS_YES
+        L"no", // T_CLIPS_NO
+        L"Values marked * are the recording's own choice; the others are the window's.", // T_OWN_LEGEND
+        L"Speakers(&S)", // T_MENU_SPEAKERS
+        L"Clips(&C)", // T_MENU_CLIPS
+        L"Name label(&N)...", // T_MENU_LABEL
+        L"Use the window's choices(&W)", // T_MENU_WINDOW_CHOICES
+        L"Move up(&U)\tAlt+Up", // T_MENU_MOVE_UP
+        L"Move down(&D)\tAlt+Down", // T_MENU_MOVE_DOWN
+        L"Move to top(&O)", // T_MENU_MOVE_TOP
+        L"Move to bottom(&B)", // T_MENU_MOVE_BOTTOM
+        L"Name label", // T_DLG_LABEL_TITLE
+        L"Name label of the selected recordings (their result folder's name):", // T_DLG_LABEL_PROMPT
     },
     // Japanese ("ja")
     {
@@ -463,6 +497,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"ログ ファイル {0} をすべて書き込めませんでした（ディスクがいっぱいの可能性があります）。", // T_LOG_LOG_FILE_INCOMPLETE
         L"ログ ファイルが不完全", // T_RESULT_LOG_INCOMPLETE
         L"キュー終了: 完了 {0} 件（うち再試行で完了 {1} 件）、失敗 {2} 件（うち再試行をすべて使い切ったもの {3} 件）、キャンセル {4} 件、未処理 {5} 件。", // T_LOG_QUEUE_SUMMARY_TRIES
+        L"話者数", // T_COL_SPEAKERS
+        L"クリップ", // T_COL_CLIPS
+        L"ラベル", // T_COL_LABEL
+        L"残り時間（推定）", // T_COL_TIME_LEFT
+        L"あり", // T_CLIPS_YES
+        L"なし", // T_CLIPS_NO
+        L"* の付いた値はその録音独自の設定です。それ以外はウィンドウの設定に従います。", // T_OWN_LEGEND
+        L"話者数(&S)", // T_MENU_SPEAKERS
+        L"クリップ(&C)", // T_MENU_CLIPS
+        L"名前ラベル(&N)...", // T_MENU_LABEL
+        L"ウィンドウの設定を使う(&W)", // T_MENU_WINDOW_CHOICES
+        L"上へ移動(&U)\tAlt+Up", // T_MENU_MOVE_UP
+        L"下へ移動(&D)\tAlt+Down", // T_MENU_MOVE_DOWN
+        L"先頭へ移動(&O)", // T_MENU_MOVE_TOP
+        L"末尾へ移動(&B)", // T_MENU_MOVE_BOTTOM
+        L"名前ラベル", // T_DLG_LABEL_TITLE
+        L"選択した録音の名前ラベル（結果フォルダ名）：", // T_DLG_LABEL_PROMPT
     },
     // Korean ("ko")
     {
@@ -616,6 +667,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"로그 파일 {0}을(를) 모두 쓰지 못했습니다(디스크가 가득 찼을 수 있음).", // T_LOG_LOG_FILE_INCOMPLETE
         L"로그 파일 불완전", // T_RESULT_LOG_INCOMPLETE
         L"대기열 완료: 완료 {0}개(다시 시도해서 완료 {1}개), 실패 {2}개(마지막 시도 후 실패 {3}개), 취소 {4}개, 처리 안 함 {5}개.", // T_LOG_QUEUE_SUMMARY_TRIES
+        L"화자 수", // T_COL_SPEAKERS
+        L"클립", // T_COL_CLIPS
+        L"라벨", // T_COL_LABEL
+        L"남은 시간(예상)", // T_COL_TIME_LEFT
+        L"예", // T_CLIPS_YES
+        L"아니요", // T_CLIPS_NO
+        L"* 표시된 값은 그 녹음만의 선택이며, 나머지는 창의 선택을 따릅니다.", // T_OWN_LEGEND
+        L"화자 수(&S)", // T_MENU_SPEAKERS
+        L"클립(&C)", // T_MENU_CLIPS
+        L"이름 라벨(&N)...", // T_MENU_LABEL
+        L"창의 선택 사용(&W)", // T_MENU_WINDOW_CHOICES
+        L"위로 이동(&U)\tAlt+Up", // T_MENU_MOVE_UP
+        L"아래로 이동(&D)\tAlt+Down", // T_MENU_MOVE_DOWN
+        L"맨 위로 이동(&O)", // T_MENU_MOVE_TOP
+        L"맨 아래로 이동(&B)", // T_MENU_MOVE_BOTTOM
+        L"이름 라벨", // T_DLG_LABEL_TITLE
+        L"선택한 녹음의 이름 라벨(결과 폴더 이름):", // T_DLG_LABEL_PROMPT
     },
     // German ("de")
     {
@@ -769,6 +837,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"Die Protokolldatei {0} konnte nicht vollständig geschrieben werden (der Datenträger ist vielleicht voll).", // T_LOG_LOG_FILE_INCOMPLETE
         L"Protokolldatei unvollständig", // T_RESULT_LOG_INCOMPLETE
         L"Warteschlange beendet: {0} fertig ({1} bei einem späteren Versuch), {2} fehlgeschlagen ({3} nach dem letzten Versuch), {4} abgebrochen, {5} nicht verarbeitet.", // T_LOG_QUEUE_SUMMARY_TRIES
+        L"Sprecher", // T_COL_SPEAKERS
+        L"Clips", // T_COL_CLIPS
+        L"Label", // T_COL_LABEL
+        L"Restzeit (geschätzt)", // T_COL_TIME_LEFT
+        L"ja", // T_CLIPS_YES
+        L"nein", // T_CLIPS_NO
+        L"Mit * markierte Werte sind die eigene Wahl der Aufnahme; die übrigen sind die des Fensters.", // T_OWN_LEGEND
+        L"Sprecher(&S)", // T_MENU_SPEAKERS
+        L"Clips(&C)", // T_MENU_CLIPS
+        L"Namenslabel(&N)...", // T_MENU_LABEL
+        L"Auswahl des Fensters verwenden(&W)", // T_MENU_WINDOW_CHOICES
+        L"Nach oben(&U)\tAlt+Nach-oben", // T_MENU_MOVE_UP
+        L"Nach unten(&D)\tAlt+Nach-unten", // T_MENU_MOVE_DOWN
+        L"An den Anfang(&O)", // T_MENU_MOVE_TOP
+        L"Ans Ende(&B)", // T_MENU_MOVE_BOTTOM
+        L"Namenslabel", // T_DLG_LABEL_TITLE
+        L"Namenslabel der ausgewählten Aufnahmen (der Name ihres Ergebnisordners):", // T_DLG_LABEL_PROMPT
     },
     // French ("fr")
     {
@@ -922,6 +1007,23 @@ constexpr const wchar_t* UI_TEXTS[LANGUAGE_COUNT][TEXT_COUNT] = {
         L"Le fichier journal {0} n'a pas pu être écrit entièrement (le disque est peut-être plein).", // T_LOG_LOG_FILE_INCOMPLETE
         L"fichier journal incomplet", // T_RESULT_LOG_INCOMPLETE
         L"File d'attente terminée : {0} terminé(s) ({1} lors d'un essai suivant), {2} en échec ({3} après leur dernier essai), {4} annulé(s), {5} non traité(s).", // T_LOG_QUEUE_SUMMARY_TRIES
+        L"Locuteurs", // T_COL_SPEAKERS
+        L"Extraits", // T_COL_CLIPS
+        L"Étiquette", // T_COL_LABEL
+        L"Temps restant (estimé)", // T_COL_TIME_LEFT
+        L"oui", // T_CLIPS_YES
+        L"non", // T_CLIPS_NO
+        L"Les valeurs suivies de * sont le choix propre de l'enregistrement ; les autres sont celles de la fenêtre.", // T_OWN_LEGEND
+        L"Locuteurs(&S)", // T_MENU_SPEAKERS
+        L"Extraits(&C)", // T_MENU_CLIPS
+        L"Étiquette du nom(&N)...", // T_MENU_LABEL
+        L"Utiliser les choix de la fenêtre(&W)", // T_MENU_WINDOW_CHOICES
+        L"Monter(&U)\tAlt+Haut", // T_MENU_MOVE_UP
+        L"Descendre(&D)\tAlt+Bas", // T_MENU_MOVE_DOWN
+        L"Placer en tête(&O)", // T_MENU_MOVE_TOP
+        L"Placer à la fin(&B)", // T_MENU_MOVE_BOTTOM
+        L"Étiquette du nom", // T_DLG_LABEL_TITLE
+        L"Étiquette du nom des enregistrements sélectionnés (le nom de leur dossier de résultats) :", // T_DLG_LABEL_PROMPT
     },
 };
 

@@ -164,6 +164,23 @@ enum TextId : int {
     T_LOG_LOG_FILE_INCOMPLETE = 147,  // "{0}" the log file
     T_RESULT_LOG_INCOMPLETE = 148,
     T_LOG_QUEUE_SUMMARY_TRIES = 149,  // "{0}" done, "{1}" of them on a later try, "{2}" failed, "{3}" of them after their last try, "{4}" cancelled, "{5}" not run
+    T_COL_SPEAKERS = 150,
+    T_COL_CLIPS = 151,
+    T_COL_LABEL = 152,
+    T_COL_TIME_LEFT = 153,  // an estimate, marked as one
+    T_CLIPS_YES = 154,
+    T_CLIPS_NO = 155,
+    T_OWN_LEGEND = 156,  // the list's tooltip: what a trailing " *" means
+    T_MENU_SPEAKERS = 157,
+    T_MENU_CLIPS = 158,
+    T_MENU_LABEL = 159,
+    T_MENU_WINDOW_CHOICES = 160,
+    T_MENU_MOVE_UP = 161,
+    T_MENU_MOVE_DOWN = 162,
+    T_MENU_MOVE_TOP = 163,
+    T_MENU_MOVE_BOTTOM = 164,
+    T_DLG_LABEL_TITLE = 165,
+    T_DLG_LABEL_PROMPT = 166,
     TEXT_COUNT
 };
 

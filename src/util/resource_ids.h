@@ -7,3 +7,8 @@
 // The text of Explorer's verb, in a string table per language, so that
 // Windows shows it in the user's language (MUIVerb=@<exe>,-IDS_VERB_QUEUE).
 #define IDS_VERB_QUEUE 1100
+
+// The list's Label... dialog (app.rc).
+#define IDD_ITEM_LABEL 110
+#define IDC_ITEM_LABEL_PROMPT 111
+#define IDC_ITEM_LABEL_EDIT 112

@@ -92,12 +92,34 @@ std::wstring FrontEnd::text(int id) const
     return textOf(control(id));
 }
 
-std::vector<std::vector<std::wstring>> FrontEnd::queueRows() const
+std::vector<std::vector<std::wstring>> FrontEnd::queueRows(int columns) const
 {
-    return queueRowsOf(window_, process());
+    return queueRowsOf(window_, process(), columns);
 }
 
-std::vector<std::vector<std::wstring>> queueRowsOf(HWND window, HANDLE process)
+void FrontEnd::selectQueueRows(const std::vector<int>& rows) const
+{
+    HWND list = control(1015);
+    // The list reads the record in its own process.
+    void* remote = VirtualAllocEx(process(), nullptr, sizeof(LVITEMW), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr) {
+        return;
+    }
+    const auto setState = [&](int row, UINT state) {
+        LVITEMW item = {};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = state;
+        WriteProcessMemory(process(), remote, &item, sizeof item, nullptr);
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
+    };
+    setState(-1, 0);
+    for (const int row : rows) {
+        setState(row, LVIS_SELECTED | (row == rows.front() ? LVIS_FOCUSED : 0));
+    }
+    VirtualFreeEx(process(), remote, 0, MEM_RELEASE);
+}
+
+std::vector<std::vector<std::wstring>> queueRowsOf(HWND window, HANDLE process, int columns)
 {
     HWND list = GetDlgItem(window, 1015);
     std::vector<std::vector<std::wstring>> rows;
@@ -115,7 +137,7 @@ std::vector<std::vector<std::wstring>> queueRowsOf(HWND window, HANDLE process)
     const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < count; ++row) {
         std::vector<std::wstring> cells;
-        for (int column = 0; column < 3; ++column) {
+        for (int column = 0; column < columns; ++column) {
             LVITEMW item = {};
             item.iSubItem = column;
             item.pszText = remoteText;

@@ -53,7 +53,9 @@ public:
     bool enabled(int id) const { return IsWindowEnabled(control(id)) != FALSE; }
     // The queue's list as shown: each row's recording, state and result.
     // Empty while the list is hidden.
-    std::vector<std::vector<std::wstring>> queueRows() const;
+    std::vector<std::vector<std::wstring>> queueRows(int columns = 3) const;
+    // Selects exactly these rows of the queue's list, as clicks would.
+    void selectQueueRows(const std::vector<int>& rows) const;
 
     // Waits until the window is the active one and its thread idle with no
     // input pending, so keys posted from now on are not undone by a late
@@ -95,7 +97,9 @@ private:
 };
 
 // The queue's list of a window of the program in another process, as shown.
-std::vector<std::vector<std::wstring>> queueRowsOf(HWND window, HANDLE process);
+// The first columns of the list: the recording, its state, its result; then
+// its label, speakers, clips and the estimate.
+std::vector<std::vector<std::wstring>> queueRowsOf(HWND window, HANDLE process, int columns = 3);
 
 // Runs a command line to its end without a window of its own (a start that
 // hands its work over, msiexec); its exit code, or -1.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <cwchar>
+#include <tuple>
 
 namespace {
 
@@ -662,5 +663,147 @@ TEST(Queues, AStartWithPathsHandsThemToTheOpenWindowWhichTakesThemAfterARunAfter
     EXPECT_EQ(saved["items"][3]["state"], "interrupted") << "6.wav";
     EXPECT_EQ(saved["items"][5]["path"], wideToUtf8(installation.file(L"talks\\7.wav")));
     EXPECT_EQ(saved["items"][5]["state"], "waiting");
+    frontEnd.closeForeignWindows();
+}
+
+TEST(Queues, EachRecordingRunsWithTheChoicesItsCommandLineGaveItAndARefusedStartAddsNothing)
+{
+    Installation installation;
+    makeRecordings(installation,
+        {{L"a.wav", "RIFF"}, {L"b.wav", "RIFF"}, {L"c.wav", "RIFF"}, {L"d.wav", "RIFF"}, {L"e.wav", "RIFF"}});
+    const auto talk = [&](const wchar_t* name) { return inQuotes(installation.file(L"talks\\") + name); };
+    const auto handOver = [&](const std::wstring& arguments) {
+        return runToExit(inQuotes(installation.program()) + L" " + arguments, 30000);
+    };
+    // What the engine was given, as the stand-in notes it in the folder the front-end named.
+    const auto result = [&](const std::wstring& folder) {
+        return nlohmann::json::parse(
+            readBytes(installation.file(L"outputs\\" + todayFolder() + L"\\" + folder + L"\\stand-in-result.json")));
+    };
+    {
+        // With no window open: the window says why in its log (nobody may
+        // be there for a box), runs and adds nothing, and ends with 2.
+        FrontEnd refused(installation, L"--autostart " + talk(L"a.wav") + L" --speakers 11", {{L"STANDIN_DELAY_MS", L"0"}});
+        ASSERT_TRUE(refused.waitForLine(
+            L"After --speakers the command line must give a number from 2 to 10, not 11. Nothing was started."));
+        EXPECT_TRUE(refused.queueRows().empty());
+        refused.close();
+        EXPECT_EQ(refused.waitForExit(), 2);
+        EXPECT_FALSE(fileExists(installation.file(L"outputs")));
+    }
+
+    FrontEnd frontEnd(installation, talk(L"a.wav") + L" " + talk(L"c.wav"), {{L"STANDIN_DELAY_MS", L"0"}});
+    ASSERT_TRUE(waitForRows(frontEnd, {{L"a.wav", L"Waiting", L""}, {L"c.wav", L"Waiting", L""}}));
+    EXPECT_EQ(handOver(L"--speakers 4 --clips --label Board " + talk(L"b.wav") + L" " + talk(L"d.wav")), 0);
+    // Refused starts hand nothing over and say no by their exit code.
+    EXPECT_EQ(handOver(L"--speakers 1 " + talk(L"e.wav")), 2);
+    EXPECT_EQ(handOver(talk(L"e.wav") + L" --label CON"), 2);
+    // Own choices are marked; the others follow the window's fields.
+    const Rows planned = {{L"a.wav", L"Waiting", L"", L"a", L"2", L"no"}, {L"c.wav", L"Waiting", L"", L"c", L"2", L"no"},
+        {L"b.wav", L"Waiting", L"", L"Board *", L"4 *", L"yes *"}, {L"d.wav", L"Waiting", L"", L"Board *", L"4 *", L"yes *"}};
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(6) == planned; }, 20000));
+
+    frontEnd.click(IDC_BTN_OK);
+    ASSERT_TRUE(frontEnd.waitForLine(summaryEn(4, 0, 0, 0)));
+    for (const auto& [folder, speakers, clips] : {std::tuple{L"a", 2, false}, std::tuple{L"c", 2, false},
+             std::tuple{L"Board", 4, true}, std::tuple{L"Board (2)", 4, true}}) {
+        const nlohmann::json engine = result(folder);
+        EXPECT_EQ(engine["speakers"], speakers) << wideToUtf8(folder);
+        EXPECT_EQ(engine["clips"], clips) << wideToUtf8(folder);
+    }
+    // --autostart hands its own choices over too: a runs again with them.
+    EXPECT_EQ(handOver(L"--autostart " + talk(L"a.wav") + L" --speakers 5"), 0);
+    ASSERT_TRUE(frontEnd.waitForLine(summaryEn(1, 0, 0, 0)));
+    EXPECT_EQ(result(L"a (2)")["speakers"], 5);
+    const nlohmann::json saved = nlohmann::json::parse(readBytes(installation.file(L"queue.json")));
+    ASSERT_EQ(saved["items"].size(), 4u) << "e.wav was never added";
+    frontEnd.closeForeignWindows();
+}
+
+TEST(Queues, AltDownOnTheListAndALabelOfItsOwnChangeWhatRunsNext)
+{
+    Installation installation;
+    // A quarter of a megabyte each, and runs that took ten minutes a megabyte.
+    const std::string quarter = "RIFF" + std::string(256 * 1024 - 4, '\0');
+    makeRecordings(installation, {{L"1.wav", quarter}, {L"2.wav", quarter}, {L"3.wav", quarter}});
+    writeBytes(installation.file(L"run_history.json"),
+        R"({"runs": [{"seconds": 600, "bytes": 1048576}, {"seconds": 500, "bytes": 1048576}, {"seconds": 700, "bytes": 1048576}]})");
+    FrontEnd frontEnd(installation, inQuotes(installation.file(L"talks")), {{L"STANDIN_DELAY_MS", L"0"}});
+    ASSERT_TRUE(waitForRows(frontEnd, {{L"1.wav", L"Waiting", L""}, {L"2.wav", L"Waiting", L""}, {L"3.wav", L"Waiting", L""}}));
+    // Each waiting item: when it will be done, those above it running first.
+    const auto timesLeft = [&] {
+        std::vector<std::wstring> times;
+        for (const std::vector<std::wstring>& row : frontEnd.queueRows(7)) {
+            times.push_back(row.back());
+        }
+        return times;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return timesLeft() == std::vector<std::wstring>{L"about 3 min left", L"about 5 min left", L"about 8 min left"};
+    }, 20000));
+    ASSERT_TRUE(frontEnd.waitUntilReadyForKeys());
+    HWND list = frontEnd.control(IDC_LIST_QUEUE);
+    // Alt+Down twice on 1.wav: it goes to the bottom, and stays selected.
+    frontEnd.selectQueueRows({0});
+    PostMessageW(list, WM_SYSKEYDOWN, VK_DOWN, 1 | (1 << 29));
+    PostMessageW(list, WM_SYSKEYUP, VK_DOWN, 0xC0000001 | (1 << 29));
+    ASSERT_TRUE(waitForRows(frontEnd, {{L"2.wav", L"Waiting", L""}, {L"1.wav", L"Waiting", L""}, {L"3.wav", L"Waiting", L""}}));
+    PostMessageW(list, WM_SYSKEYDOWN, VK_DOWN, 1 | (1 << 29));
+    PostMessageW(list, WM_SYSKEYUP, VK_DOWN, 0xC0000001 | (1 << 29));
+    ASSERT_TRUE(waitForRows(frontEnd, {{L"2.wav", L"Waiting", L""}, {L"3.wav", L"Waiting", L""}, {L"1.wav", L"Waiting", L""}}));
+
+    // Label... on 3.wav: a device name is refused there and then.
+    frontEnd.selectQueueRows({1});
+    PostMessageW(frontEnd.window(), WM_COMMAND, MAKEWPARAM(IDM_QUEUE_LABEL, 0), 0);
+    const MessageBoxSeen dialog = frontEnd.waitForMessageBox();
+    ASSERT_NE(dialog.box, nullptr);
+    const auto confirm = [&](const std::wstring& label) {
+        SendMessageTimeoutW(GetDlgItem(dialog.box, 112), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(label.c_str()),
+            SMTO_ABORTIFHUNG, 5000, nullptr);
+        PostMessageW(dialog.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    confirm(L"NUL");
+    const MessageBoxSeen refusal = waitForMessageBox(frontEnd.processId(), 10000, dialog.box);
+    ASSERT_NE(refusal.box, nullptr);
+    EXPECT_EQ(refusal.text.rfind(L"The name label must be a single folder name", 0), 0u) << refusal.text;
+    FrontEnd::answer(refusal, IDOK);
+    ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(dialog.box) != FALSE; }, 10000));
+    confirm(L"Minutes");
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog.box); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(4)[1] == std::vector<std::wstring>{L"3.wav", L"Waiting", L"", L"Minutes *"}; }, 20000));
+
+    // The menu's choices for 2.wav; 1.wav's own count goes again with the window's choices.
+    const auto command = [&](int id) { PostMessageW(frontEnd.window(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+    frontEnd.selectQueueRows({0});
+    command(IDM_QUEUE_SPEAKERS_BASE + 7);
+    command(IDM_QUEUE_CLIPS);
+    // Taken before the selection moves on (a sent message would overtake posted ones).
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(6)[0][5] == L"yes *"; }, 20000));
+    frontEnd.selectQueueRows({2});
+    command(IDM_QUEUE_SPEAKERS_BASE + 9);
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(6)[2][4] == L"9 *"; }, 20000));
+    command(IDM_QUEUE_WINDOW_CHOICES);
+    const Rows planned = {{L"2.wav", L"Waiting", L"", L"2", L"7 *", L"yes *"},
+        {L"3.wav", L"Waiting", L"", L"Minutes *", L"2", L"no"}, {L"1.wav", L"Waiting", L"", L"1", L"2", L"no"}};
+    ASSERT_TRUE(waitUntil([&] { return frontEnd.queueRows(6) == planned; }, 20000));
+
+    frontEnd.click(IDC_BTN_OK);
+    ASSERT_TRUE(frontEnd.waitForLine(summaryEn(3, 0, 0, 0)));
+    const nlohmann::json two = nlohmann::json::parse(
+        readBytes(installation.file(L"outputs\\" + todayFolder() + L"\\2\\stand-in-result.json")));
+    EXPECT_EQ(two["speakers"], 7);
+    EXPECT_EQ(two["clips"], true);
+    std::vector<std::wstring> started;
+    for (const std::wstring& line : frontEnd.logLines()) {
+        if (line.rfind(L"Start processing: ", 0) == 0) {
+            started.push_back(line.substr(18));
+        }
+    }
+    EXPECT_EQ(started, (std::vector<std::wstring>{installation.file(L"talks\\2.wav"), installation.file(L"talks\\3.wav"),
+                           installation.file(L"talks\\1.wav")}));
+    EXPECT_TRUE(fileExists(installation.file(L"outputs\\" + todayFolder() + L"\\Minutes\\stand-in-result.json")));
+    const nlohmann::json saved = nlohmann::json::parse(readBytes(installation.file(L"queue.json")));
+    ASSERT_EQ(saved["items"].size(), 3u);
+    EXPECT_EQ(saved["items"][2]["path"], wideToUtf8(installation.file(L"talks\\1.wav"))) << "the order is kept";
     frontEnd.closeForeignWindows();
 }

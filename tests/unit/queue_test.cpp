@@ -312,6 +312,7 @@ TEST(Queue, SelectedItemsMoveTogetherAroundTheRunningOne)
         MoveTo where;
         const wchar_t* after;
         std::vector<size_t> selectedAfter;
+        std::optional<size_t> droppedBefore = {}; // a drag in place of where
     } cases[] = {
         {L"abcde", {1, 3}, MoveTo::Up, L"badce", {0, 2}},
         {L"abcde", {0, 2}, MoveTo::Up, L"acbde", {0, 1}},
@@ -326,6 +327,12 @@ TEST(Queue, SelectedItemsMoveTogetherAroundTheRunningOne)
         {L"aRcde", {1, 4}, MoveTo::Top, L"eRacd", {0, 1}},
         {L"abcdR", {0}, MoveTo::Bottom, L"bcdaR", {3}},
         {L"abc", {7}, MoveTo::Top, L"abc", {}},
+        {L"abcde", {0, 1}, MoveTo::Top, L"cdabe", {2, 3}, 4},
+        {L"abcde", {3}, MoveTo::Top, L"dabce", {0}, 0},
+        {L"abcde", {3, 1}, MoveTo::Top, L"acebd", {3, 4}, 5},
+        {L"abcde", {1, 2}, MoveTo::Top, L"abcde", {1, 2}, 2},
+        {L"aRcde", {0}, MoveTo::Top, L"cRdae", {3}, 4},
+        {L"aRcde", {4}, MoveTo::Top, L"aRecd", {2}, 1},
     };
     for (const auto& test : cases) {
         RunQueue queue;
@@ -335,7 +342,9 @@ TEST(Queue, SelectedItemsMoveTogetherAroundTheRunningOne)
                 queue.items.back().state = ItemState::Running;
             }
         }
-        const std::vector<size_t> selectedAfter = moveItems(queue, test.selected, test.where);
+        const std::vector<size_t> selectedAfter = test.droppedBefore
+            ? moveItemsBefore(queue, test.selected, *test.droppedBefore)
+            : moveItems(queue, test.selected, test.where);
         std::wstring after;
         for (const QueueItem& item : queue.items) {
             after += item.path;
