@@ -626,6 +626,128 @@ void printOutside()
 
 } // namespace
 
+// How many result folders the day's folder holds (each run claims one; a
+// failed run's goes again).
+size_t foldersIn(const std::wstring& folder)
+{
+    size_t count = 0;
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    do {
+        count += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && found.cFileName[0] != L'.';
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+size_t linesStartingWith(const FrontEnd& frontEnd, const std::wstring& start)
+{
+    const std::vector<std::wstring> lines = frontEnd.logLines();
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::wstring& line) { return line.rfind(start, 0) == 0; }));
+}
+
+// A night with an outage, from another process as a user's machine would
+// see it: a pass of 300 recordings, the network "down" (a flag file the
+// stand-in fails on) for 60 s from the 100th on, Windows' report of its
+// return posted as Windows would post it. The window is asked something
+// every 20 ms meanwhile.
+void printNight()
+{
+    Installation installation;
+    writeBytes(installation.configPath(), "{\"access_key_id\": \"id\", \"access_key_secret\": \"secret\", "
+        "\"appkey\": \"key\", \"oss_bucket\": \"bucket\", \"region\": \"cn-shanghai\", \"ui_lang\": \"en\"}");
+    const std::wstring down = installation.file(L"network-down");
+    CreateDirectoryW(installation.file(L"talks").c_str(), nullptr);
+    for (int index = 1; index <= 300; ++index) {
+        wchar_t name[32];
+        swprintf(name, 32, L"talks\\%03d.wav", index);
+        writeBytes(installation.file(name), "standin:outage:" + wideToUtf8(down));
+    }
+    const double started = nowMs();
+    FrontEnd frontEnd(installation, L"--autostart " + inQuotes(installation.file(L"talks")), {{L"STANDIN_DELAY_MS", L"0"}});
+    std::atomic<bool> done{false};
+    std::atomic<double> worstMs{0};
+    std::thread asker([&] {
+        while (!done) {
+            const double before = nowMs();
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(frontEnd.window(), WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
+            worstMs = std::max(worstMs.load(), nowMs() - before);
+            Sleep(20);
+        }
+    });
+    const std::wstring day = installation.file(L"outputs\\" + todayFolder());
+    waitUntil([&] { return foldersIn(day) >= 100; }, 600000);
+    writeBytes(down, "");
+    const double outageFrom = nowMs();
+    const size_t failedBefore = linesStartingWith(frontEnd, L"ERROR: network unreachable");
+    Sleep(60000);
+    DeleteFileW(down.c_str());
+    const size_t startsInOutage = linesStartingWith(frontEnd, L"ERROR: network unreachable") - failedBefore;
+    const size_t doneAtReturn = linesStartingWith(frontEnd, L"Done.");
+    const double back = nowMs();
+    PostMessageW(frontEnd.window(), WM_NETWORK_HINT, 1, 0);
+    waitUntil([&] { return linesStartingWith(frontEnd, L"Done.") > doneAtReturn; }, 600000);
+    const double nextSuccess = nowMs();
+    waitUntil([&] { return linesStartingWith(frontEnd, L"Queue finished: ") > 0; }, 1800000);
+    const double ended = nowMs();
+    done = true;
+    asker.join();
+    const std::vector<std::wstring> lines = frontEnd.logLines();
+    std::printf("A night of 300 recordings with a 60 s outage from the 100th: %.0f s in all; the outage cost %zu engine "
+                "starts (in %.0f s); from the network's return to the next success %.1f s; the window answered a "
+                "message sent every 20 ms at worst after %.0f ms\n",
+        (ended - started) / 1000.0, startsInOutage, (back - outageFrom) / 1000.0, (nextSuccess - back) / 1000.0,
+        worstMs.load());
+    std::printf("%ls\n", lines.empty() ? L"" : lines.back().c_str());
+    frontEnd.closeForeignWindows();
+}
+
+// WM_ENDSESSION from another process, until it returned: on an idle
+// window, with a message box open, and during a run.
+void printSessionEnd()
+{
+    const auto timeEnd = [](FrontEnd& frontEnd) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(frontEnd.window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer);
+        const double before = nowMs();
+        SendMessageTimeoutW(frontEnd.window(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 30000, &answer);
+        const double took = nowMs() - before;
+        frontEnd.waitForExit(10000);
+        return took;
+    };
+    Installation installation;
+    double idle = 0;
+    double box = 0;
+    double running = 0;
+    {
+        FrontEnd frontEnd(installation, L"");
+        Sleep(500);
+        idle = timeEnd(frontEnd);
+    }
+    {
+        FrontEnd frontEnd(installation, L"");
+        frontEnd.setText(IDC_EDIT_INPUT, installation.file(L"gone.wav"));
+        frontEnd.click(IDC_BTN_OK);
+        frontEnd.waitForMessageBox();
+        box = timeEnd(frontEnd);
+    }
+    {
+        writeBytes(installation.file(L"talk.wav"), "RIFF");
+        FrontEnd frontEnd(installation, L"--autostart " + inQuotes(installation.file(L"talk.wav")),
+            {{L"STANDIN_SCRIPT", L"lines:100000000:80"}});
+        Sleep(3000);
+        running = timeEnd(frontEnd);
+    }
+    std::printf("WM_ENDSESSION from another process, until it returned: idle %.0f ms, with a message box open %.0f ms, "
+                "during a run pouring out lines %.0f ms\n",
+        idle, box, running);
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     // --quick: the two smaller sizes only; --only NAME: one row of the table,
@@ -645,6 +767,11 @@ int wmain(int argc, wchar_t** argv)
         {"1,000,000 lines", L"lines:1000000:80", 1000000, 0, true},
         {"one 10 MB line", L"long:10485760", 0, 10485760, true},
     };
+    if (only == L"night") {
+        printSessionEnd();
+        printNight();
+        return 0;
+    }
     if (only == L"drop") {
         std::printf("A drop of 10,200 files picked in one folder: %.1f s to a filled list\n", filesDropMs(10200) / 1000.0);
         return 0;
