@@ -6,6 +6,7 @@
 #include "app/queue_controller.h"
 #include "app/queue_list.h"
 #include "app/pass_controller.h"
+#include "app/pass_starts.h"
 #include "app/run_controller.h"
 #include "app/window_state.h"
 #include "e2e/frontend_driver.h"

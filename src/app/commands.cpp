@@ -2,10 +2,12 @@
 
 #include "app/controls.h"
 #include "app/countdown.h"
+#include "app/folder_reader.h"
 #include "app/ids.h"
 #include "app/label_dialog.h"
 #include "app/log_pane.h"
 #include "app/pass_controller.h"
+#include "app/pass_starts.h"
 #include "app/queue_controller.h"
 #include "app/queue_list.h"
 #include "app/run_controller.h"

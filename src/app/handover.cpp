@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/countdown.h"
+#include "app/folder_reader.h"
 #include "app/pass_controller.h"
 #include "app/session_end.h"
 #include "app/window_state.h"

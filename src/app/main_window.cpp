@@ -6,10 +6,12 @@
 #include "app/controls.h"
 #include "app/countdown.h"
 #include "app/handover.h"
+#include "app/folder_reader.h"
 #include "app/ids.h"
 #include "app/layout.h"
 #include "app/log_pane.h"
 #include "app/pass_controller.h"
+#include "app/pass_starts.h"
 #include "app/pass_waits.h"
 #include "app/progress_view.h"
 #include "app/queue_controller.h"
@@ -204,6 +206,10 @@ LRESULT onCreate(HWND window)
         startNotice.clear();
     }
     loadSavedQueue();
+    // What was still being read when the last session ended is read now.
+    if (std::vector<std::wstring> toRead = takePathsToRead(); !toRead.empty()) {
+        addToRunQueueLater(std::move(toRead));
+    }
     DragAcceptFiles(window, TRUE);
     watchNetwork();
     if (startPaths.refusal) {
@@ -444,6 +450,8 @@ LRESULT onDestroy()
     endRunForClose();
     closeLogPane(); // the pump stops too
     keepHandedOverWork();
+    keepWhatIsBeingRead();
+    forgetStarts();
     closeQueue();
     disconnectTaskbar();
     PostQuitMessage(0);

@@ -2,6 +2,7 @@
 
 #include "app/changes.h"
 #include "app/countdown.h"
+#include "app/folder_reader.h"
 #include "app/log_pane.h"
 #include "app/pass_waits.h"
 #include "app/run_controller.h"
@@ -187,85 +188,14 @@ void itemEnded(unsigned exitCode)
     queueEdited();
 }
 
-// What stops a pass before it starts, or before an item: in a message box
-// when someone pressed OK, in the log when a command line started it.
-void refuseForPass(const Refusal& refusal, bool unattended)
-{
-    if (unattended) {
-        appendLog(fillPlaceholders(uiText(refusal.text), refusal.values));
-    } else {
-        refuse(refusal);
-    }
-}
-
-// Recordings that join the running pass at its end (handed over while it
-// runs); each once.
-void joinPass(const std::vector<std::wstring>& recordings)
-{
-    QueuePass& pass = thePass.queue;
-    if (!pass.active) {
-        return;
-    }
-    joinPassItems(recordings, pass.outputFolder);
-    recountPass();
-    reflectChange(CHANGE_PROGRESS);
-}
-
 } // namespace
 
 const PassState& passState = thePass;
 
-bool startQueue(const QueueStart& start)
+void beginRunningPass(const QueueStart& start, const std::vector<std::wstring>& toRun, size_t waiting,
+    std::vector<std::wstring> taken)
 {
     const RunRequest& fields = start.fields;
-    if (runState.running || thePass.queue.active) {
-        return false;
-    }
-    takeInSavedQueueIfPending(); // its items are labelled with the rest
-    if (!fields.inputPath.empty()) {
-        switch (pathKind(fields.inputPath)) {
-        case PathKind::Missing:
-            showMessage(mainState.mainWindow, T_ERR_NO_FILE, MB_OK | MB_ICONWARNING);
-            return false;
-        case PathKind::File:
-            // Whatever its type: a single run would take it too. One that is
-            // in the list already and finished was asked for again.
-            addRecordingsNow({fields.inputPath});
-            if (makeWaitAgain({longNamePath(fields.inputPath)}) > 0) {
-                queueEdited();
-            }
-            break;
-        case PathKind::Folder: {
-            // Read on a thread of its own; the queue starts once it is in.
-            QueueStart later = start;
-            later.fields.inputPath.clear();
-            if (!later.handedOver) {
-                beginPendingStart();
-            }
-            addToRunQueueLater({fields.inputPath}, {}, later);
-            return true;
-        }
-        }
-    }
-    // Result folders of the day from before (an earlier queue, a restart, a
-    // cleared list) are never shared either.
-    std::vector<std::wstring> taken = namesIn(joinPath(fields.outputRoot, todayFolderName()));
-    prepareQueueItems(fields, taken);
-    std::vector<std::wstring> toRun;
-    if (start.named) {
-        toRun = start.recordings;
-    } else {
-        for (const QueueItem& item : runQueue.items) {
-            if (item.state == ItemState::Waiting) {
-                toRun.push_back(item.path);
-            }
-        }
-    }
-    const std::vector<QueueItem> items = waitingItemsOf(toRun);
-    if (const std::optional<Refusal> refusal = checkPassStart(items, fields.label, fields.outputRoot, start.unattended)) {
-        refuseForPass(*refusal, start.unattended);
-        return false;
-    }
     thePass.queue = QueuePass{};
     QueuePass& pass = thePass.queue;
     pass.active = true;
@@ -282,12 +212,7 @@ bool startQueue(const QueueStart& start)
     if (start.continuing && !toRun.empty()) {
         pass.resumeFirst = toRun.front();
     }
-    pass.toRunWaiting = items.size(); // the items of the pass, all waiting now
-    // What another start handed over while this one read its folders runs
-    // with it (a pass of every waiting item has it already).
-    if (std::optional<QueueStart> waited = std::exchange(thePass.startLater, std::nullopt); waited && start.named) {
-        joinPass(waited->recordings);
-    }
+    pass.toRunWaiting = waiting; // the items of the pass, all waiting now
     pass.typedLabel = fields.label;
     pass.taken = std::move(taken);
     tellIfOnBattery();
@@ -295,8 +220,54 @@ bool startQueue(const QueueStart& start)
     // An update restart of Windows brings the program back to go on with it
     // (crashes and hangs do not: a queue that makes it crash must not loop).
     RegisterApplicationRestart(L"--resume", RESTART_NO_CRASH | RESTART_NO_HANG);
-    startNextItem();
-    return true;
+}
+
+// Recordings that join the running pass at its end (handed over while it
+// runs); each once.
+void joinRunningPass(const std::vector<std::wstring>& recordings)
+{
+    QueuePass& pass = thePass.queue;
+    if (!pass.active) {
+        return;
+    }
+    joinPassItems(recordings, pass.outputFolder);
+    recountPass();
+    reflectChange(CHANGE_PROGRESS);
+}
+
+void cancelRunningItem()
+{
+    if (!runState.cancelled) {
+        thePass.queue.cancelledByUser = thePass.queue.active;
+    }
+    cancelRun();
+    unregisterReturnAtSignIn();
+    lastRunEndedAt = GetTickCount64();
+}
+
+void stopPassBetweenItems()
+{
+    // Between two items, or during a pause: the next one does not start,
+    // the pause ends now, and the rest stays waiting.
+    if (!thePass.queue.stopRequested) {
+        thePass.queue.stopRequested = true;
+        thePass.queue.cancelledByUser = true;
+        appendLog(uiText(T_MSG_CANCELLING));
+    }
+    unregisterReturnAtSignIn();
+    endPassWait();
+    lastRunEndedAt = GetTickCount64();
+}
+
+void noteRunEnded()
+{
+    lastRunEndedAt = GetTickCount64();
+}
+
+bool runEndedAMomentAgo()
+{
+    return lastRunEndedAt != 0
+        && GetTickCount64() - lastRunEndedAt < std::max<ULONGLONG>(GetDoubleClickTime(), CANCEL_MEANT_FOR_RUN_MS);
 }
 
 void startNextItem()
@@ -422,38 +393,6 @@ void startNextItem()
     endQueue();
 }
 
-void startWhenFree(const QueueStart& start)
-{
-    if (thePass.queue.active) {
-        joinPass(start.recordings);
-    } else if (runBusy()) {
-        if (!thePass.startLater) {
-            thePass.startLater = start;
-        } else {
-            std::vector<std::wstring>& waiting = thePass.startLater->recordings;
-            waiting.insert(waiting.end(), start.recordings.begin(), start.recordings.end());
-        }
-    } else {
-        startQueue(start); // unattended: a refusal is told in the log
-    }
-}
-
-void startWhatWaited()
-{
-    if (!thePass.startLater || runBusy()) {
-        return; // it is posted again when the window is free
-    }
-    const QueueStart waited = std::move(*thePass.startLater);
-    thePass.startLater.reset();
-    startQueue(waited);
-}
-
-void beginPendingStart()
-{
-    thePass.startPending = true;
-    setBusy(true);
-}
-
 void recountPass()
 {
     if (thePass.queue.active) {
@@ -472,60 +411,6 @@ void followPassProgress()
         {std::to_wstring(std::min(total, finishedItems(pass) + 1)), std::to_wstring(total)});
     if (reason != runState.workReason) {
         workGoesOn(reason);
-    }
-}
-
-void takeArrivedPaths(PathsArrived* arrived)
-{
-    const std::unique_ptr<PathsArrived> owned(arrived);
-    if (!takeArrival(owned->batch)) {
-        return; // from before the queue was closed: kept already
-    }
-    const bool quiet = owned->thenStart && owned->thenStart->unattended;
-    if (!owned->thenStart || !owned->thenStart->named) {
-        if (!addArrivedPaths(owned->expanded, nullptr, quiet)) {
-            return; // closed meanwhile: what was found is kept, nothing starts
-        }
-    }
-    if (!owned->thenStart) {
-        return;
-    }
-    QueueStart& start = *owned->thenStart;
-    bool wanted = start.handedOver;
-    if (!wanted) {
-        wanted = thePass.startPending;
-        thePass.startPending = false;
-    }
-    if (start.named) {
-        // A command line runs exactly what it names, also recordings that
-        // ran before; what waited from before (not what it added) waits on.
-        start.recordings = owned->expanded.recordings;
-        // Also no "waiting from before": what handed-over starts added
-        // while this one read its folders, and which follows it.
-        std::vector<std::wstring> named = start.recordings;
-        if (thePass.startLater) {
-            named.insert(named.end(), thePass.startLater->recordings.begin(), thePass.startLater->recordings.end());
-        }
-        const size_t before = waitingItemsBesides(named);
-        if (!addArrivedPaths(owned->expanded, &owned->alsoAdded, quiet) || !wanted) {
-            return;
-        }
-        if (const size_t again = makeWaitAgain(start.recordings); again > 0) {
-            appendLog(fillPlaceholder(uiText(T_LOG_NAMED_AGAIN), std::to_wstring(again)));
-            queueEdited();
-        }
-        if (thePass.queue.active || start.handedOver) {
-            // Handed over: beside this window's own work, which is no
-            // "waiting from before".
-            startWhenFree(start);
-            return;
-        }
-        if (before > 0) {
-            appendLog(fillPlaceholder(uiText(T_LOG_LEFT_WAITING), std::to_wstring(before)));
-        }
-    }
-    if (wanted && !startQueue(start) && !runBusy()) {
-        setBusy(false); // refused: told, and the window is usable again
     }
 }
 
@@ -631,49 +516,6 @@ void tellIfOnBattery()
         appendLog(uiText(T_LOG_ON_BATTERY));
     }
     pass.batteryTold = onBattery;
-}
-
-void cancelOrClose()
-{
-    if (runState.running && runState.engine.process != nullptr) {
-        if (!runState.cancelled) {
-            thePass.queue.cancelledByUser = thePass.queue.active;
-        }
-        cancelRun();
-        unregisterReturnAtSignIn();
-        lastRunEndedAt = GetTickCount64();
-        return;
-    }
-    if (thePass.startPending) {
-        // OK or a command line waits for its folders: the start is dropped,
-        // the recordings still join the list.
-        thePass.startPending = false;
-        appendLog(uiText(T_MSG_CANCELLING));
-        setBusy(false);
-        lastRunEndedAt = GetTickCount64();
-        return;
-    }
-    if (thePass.queue.active) {
-        // Between two items, or during a pause: the next one does not
-        // start, the pause ends now, and the rest stays waiting.
-        if (!thePass.queue.stopRequested) {
-            thePass.queue.stopRequested = true;
-            thePass.queue.cancelledByUser = true;
-            appendLog(uiText(T_MSG_CANCELLING));
-        }
-        unregisterReturnAtSignIn();
-        endPassWait();
-        lastRunEndedAt = GetTickCount64();
-        return;
-    }
-    // A click meant for a run that has just ended (a double click on Cancel,
-    // or a click that reached a window busy with the end of a queue) must
-    // not close the window too.
-    if (lastRunEndedAt != 0
-        && GetTickCount64() - lastRunEndedAt < std::max<ULONGLONG>(GetDoubleClickTime(), CANCEL_MEANT_FOR_RUN_MS)) {
-        return;
-    }
-    PostMessageW(mainState.mainWindow, WM_CLOSE, 0, 0);
 }
 
 namespace {

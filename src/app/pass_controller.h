@@ -1,41 +1,23 @@
-// The queue's pass and the starts of it: OK or a command line with
-// recordings in the queue, the items one after another (each from a message
-// of its own), where a run ends (runShown: a single run, or an item of the
-// pass), Cancel, and the window going during a run. Owns PassState
-// (run_state.h). All of it on the window's thread.
+// The queue's pass: the items one after another (each from a message of
+// its own), tried again and paused as the retry rules say, where a run ends
+// (runShown: a single run, or an item of the pass), and the window or the
+// session going during a run. Its starts are pass_starts.h's. Owns
+// PassState (run_state.h). All of it on the window's thread.
 #pragma once
 
 #include "app/queue_controller.h"
 #include "app/run_state.h"
 
-// OK with items in the queue: adds the input field's file, checks once what
-// every item needs (the output folder among it), and runs the pass with the
-// output root, speaker count and clips of the request. False when nothing
-// started. A folder in the input field is read first, on its own thread;
-// the queue then starts when its recordings are in. An unattended start
-// checks the items' folder names without message boxes: an item whose
-// name cannot be used fails alone when its turn comes.
-bool startQueue(const QueueStart& start);
+// A start's checks passed: the pass begins with the waiting items at
+// toRun (waiting of them), its results below the start's output folder, the
+// names taken in the day's folder avoided; the window is busy from now on.
+void beginRunningPass(const QueueStart& start, const std::vector<std::wstring>& toRun, size_t waiting,
+    std::vector<std::wstring> taken);
+// Recordings handed over while the pass runs join it, each once.
+void joinRunningPass(const std::vector<std::wstring>& recordings);
 
 // WM_NEXT_ITEM: the pass goes on with its next item, or ends.
 void startNextItem();
-
-// WM_PATHS_EXPANDED: folders read on another thread are in. Their
-// recordings join the queue (queue_controller.h); a start that waited for
-// them begins now, when it is still wanted: a command line's runs exactly
-// what it names, a handed-over one joins the running pass or waits for the
-// window to be free.
-void takeArrivedPaths(PathsArrived* arrived);
-
-// A handed-over start whose recordings are read: joins the running pass,
-// waits for the window to be free (a single run, another start reading its
-// folders), or starts now.
-void startWhenFree(const QueueStart& start);
-// WM_START_LATER: the window is free, and what waited starts.
-void startWhatWaited();
-
-// A queue start waits for its folders to be read: busy from now on.
-void beginPendingStart();
 
 // The user changed the list during a pass: its count of what is left follows.
 void recountPass();
@@ -48,11 +30,14 @@ void followPassProgress();
 // on with its next item or ends with its summary.
 void runShown(unsigned exitCode);
 
-// The Cancel button: stops the active run (and with it the queue's pass,
-// also between two items); while idle it closes the window, except within a
-// moment of a run's or a queue's end, or of a Cancel that stopped one (the
-// click was meant for the run).
-void cancelOrClose();
+// Cancel during a run: the engine is ended, and a pass stops after it.
+void cancelRunningItem();
+// Cancel between two items or during a pause: the pass ends, the rest waits.
+void stopPassBetweenItems();
+// A run or a pass has just ended, or Cancel stopped one: an idle Cancel
+// within a moment of it was meant for it.
+void noteRunEnded();
+bool runEndedAMomentAgo();
 
 // The window is closing: ends the engine and everything it started.
 void endRunForClose();

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <thread>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,27 +19,12 @@ namespace {
 RunQueue theQueue;
 QueueFile queueFile;
 
-// Folders being read on threads of their own, and the recordings found in
-// them so far: while it lasts, the list shows the count and the pointer its
-// busy shape.
-size_t readingThreads = 0;
-std::atomic<size_t> recordingsFound{0};
-// The paths each reading thread was given, until its answer is taken.
-std::map<unsigned long long, std::vector<std::wstring>> beingRead;
-// The own choices a start gave its batch, and those of the batch whose
-// answer is being added now.
-std::map<unsigned long long, OwnChoices> batchChoices;
-OwnChoices arrivingChoices;
-unsigned long long lastBatch = 0;
-constexpr UINT PROGRESS_SHOWN_EVERY_MS = 250;
 
 // How often a window that does not keep queue.json tries to.
 constexpr UINT CLAIM_AGAIN_MS = 2000;
 // How often a save that failed is tried again while nothing changes.
 constexpr UINT OWED_SAVE_AGAIN_MS = 60000;
 
-// Longer paths would not fit on the engine's command line.
-constexpr size_t LONGEST_QUEUED_PATH = COMMAND_LINE_LIMIT - 1024;
 
 void tell(const std::wstring& notice)
 {
@@ -116,14 +101,14 @@ void relabelForPass()
 // (or the session end) while a box of the telling is open, and what was
 // found must be in the queue by then. Returns whether the window is still
 // there afterwards.
-bool addExpandedPaths(std::initializer_list<const ExpandedPaths*> all, bool quiet)
+bool addExpandedPaths(std::initializer_list<const ExpandedPaths*> all, bool quiet, const OwnChoices& own)
 {
     size_t added = 0;
     for (const ExpandedPaths* expanded : all) {
         added += addToQueue(theQueue, expanded->recordings);
-        giveOwnChoices(expanded->recordings, arrivingChoices);
+        giveOwnChoices(expanded->recordings, own);
     }
-    if (hasChoices(arrivingChoices) && added == 0) {
+    if (hasChoices(own) && added == 0) {
         queueEdited(); // listed already: only their choices changed
     }
     if (added > 0) {
@@ -205,12 +190,6 @@ void loadSavedQueue()
 {
     tell(loadQueueFile(queueFile, theQueue, mainState.mainWindow));
     reflectChange(CHANGE_LIST);
-    // What was still being read when the last session ended is read now.
-    if (!theQueue.toRead.empty()) {
-        std::vector<std::wstring> paths = std::move(theQueue.toRead);
-        theQueue.toRead.clear();
-        addToRunQueueLater(std::move(paths));
-    }
     if (!queueFile.owned || queueFile.unread) {
         // The window that keeps the file may close before this one, and a
         // program that holds it may let go: tried again now and then.
@@ -267,26 +246,15 @@ void closeQueue()
 {
     // Whatever is not saved yet (a held-back save, a file another program
     // held until now) is saved as the window goes.
-    keepWhatIsBeingRead();
     saveQueueIfPending();
     theQueue = RunQueue{};
     queueFile = QueueFile{};
     lastSaveAt = 0;
-    readingThreads = 0;
 }
 
-void keepWhatIsBeingRead(bool sessionEnds)
+std::vector<std::wstring> takePathsToRead()
 {
-    for (auto& [batch, batchPaths] : beingRead) {
-        const auto own = batchChoices.find(batch);
-        if (sessionEnds && own == batchChoices.end()) {
-            keepPathsToRead(batchPaths);
-        } else {
-            addPathsNow(batchPaths, own == batchChoices.end() ? OwnChoices{} : own->second);
-        }
-    }
-    beingRead.clear();
-    batchChoices.clear();
+    return std::exchange(theQueue.toRead, {});
 }
 
 void keepPathsToRead(const std::vector<std::wstring>& paths)
@@ -365,79 +333,12 @@ void noteRunningItem(const std::wstring& path, bool notFound, bool logIncomplete
     }
 }
 
-void addToRunQueueLater(std::vector<std::wstring> paths, std::wstring lead, std::optional<QueueStart> thenStart, OwnChoices own)
-{
-    HWND window = mainState.mainWindow;
-    // Kept here too until the thread's answer arrives: the window may close
-    // (or the session end) first, and what was dropped or handed over must
-    // not go with the thread.
-    const unsigned long long batch = ++lastBatch;
-    std::vector<std::wstring>& kept = beingRead[batch];
-    if (hasChoices(own)) {
-        batchChoices[batch] = std::move(own);
-    }
-    if (!lead.empty()) {
-        kept.push_back(lead);
-    }
-    kept.insert(kept.end(), paths.begin(), paths.end());
-    if (thenStart) {
-        kept.insert(kept.end(), thenStart->alsoAdded.begin(), thenStart->alsoAdded.end());
-    }
-    if (readingThreads++ == 0) {
-        recordingsFound = 0;
-        SetTimer(window, QUEUE_PROGRESS_TIMER_ID, PROGRESS_SHOWN_EVERY_MS, nullptr);
-    }
-    // Reading a large or a network folder may take long: never on the
-    // window's thread. The window takes the result when it arrives; if the
-    // window has gone meanwhile, the result goes with the thread (the paths
-    // were read again and kept as it went).
-    std::thread([window, batch, paths = std::move(paths), lead = std::move(lead), thenStart = std::move(thenStart)] {
-        auto arrived = std::make_unique<PathsArrived>(
-            PathsArrived{expandPaths(paths, LONGEST_QUEUED_PATH, &recordingsFound), thenStart});
-        arrived->batch = batch;
-        if (thenStart && !thenStart->alsoAdded.empty()) {
-            arrived->alsoAdded = expandPaths(thenStart->alsoAdded, LONGEST_QUEUED_PATH, &recordingsFound);
-        }
-        std::vector<std::wstring>& recordings = arrived->expanded.recordings;
-        if (!lead.empty() && !recordings.empty()) {
-            recordings.insert(recordings.begin(), longNamePath(lead));
-        }
-        if (PostMessageW(window, WM_PATHS_EXPANDED, 0, reinterpret_cast<LPARAM>(arrived.get()))) {
-            arrived.release(); // the window's now
-        }
-    }).detach();
-}
-
-std::optional<size_t> recordingsBeingRead()
-{
-    if (readingThreads == 0) {
-        return std::nullopt;
-    }
-    return recordingsFound.load();
-}
-
-bool takeArrival(unsigned long long batch)
-{
-    if (beingRead.erase(batch) == 0) {
-        return false;
-    }
-    arrivingChoices = OwnChoices{};
-    if (const auto own = batchChoices.find(batch); own != batchChoices.end()) {
-        arrivingChoices = std::move(own->second);
-        batchChoices.erase(own);
-    }
-    if (readingThreads > 0 && --readingThreads == 0) {
-        KillTimer(mainState.mainWindow, QUEUE_PROGRESS_TIMER_ID);
-    }
-    return true;
-}
-
-bool addArrivedPaths(const ExpandedPaths& expanded, const ExpandedPaths* alsoAdded, bool quiet)
+bool addArrivedPaths(const ExpandedPaths& expanded, const ExpandedPaths* alsoAdded, bool quiet, const OwnChoices& own)
 {
     if (alsoAdded != nullptr) {
-        return addExpandedPaths({&expanded, alsoAdded}, quiet);
+        return addExpandedPaths({&expanded, alsoAdded}, quiet, own);
     }
-    return addExpandedPaths({&expanded}, quiet);
+    return addExpandedPaths({&expanded}, quiet, own);
 }
 
 size_t waitingItemsBesides(const std::vector<std::wstring>& paths)
@@ -523,23 +424,6 @@ std::vector<QueueItem> waitingItemsOf(const std::vector<std::wstring>& paths)
         }
     }
     return items;
-}
-
-std::optional<QueueItem> beginNextItem(std::vector<std::wstring>& paths)
-{
-    size_t taken = 0;
-    std::optional<QueueItem> next;
-    for (; taken < paths.size() && !next; ++taken) {
-        for (QueueItem& item : theQueue.items) {
-            if (item.state == ItemState::Waiting && samePath(item.path, paths[taken])) {
-                item.state = ItemState::Running;
-                next = item;
-                break;
-            }
-        }
-    }
-    paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(taken));
-    return next;
 }
 
 void setRunningItemLabel(const std::wstring& path, const std::wstring& label, const std::wstring& folder)

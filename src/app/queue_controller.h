@@ -7,6 +7,7 @@
 
 #include "app/queue_state.h"
 #include "app/run_state.h"
+#include "run/engine_contract.h"
 #include "run/queue.h"
 
 #include <optional>
@@ -24,12 +25,9 @@
 // what there is to tell goes to the log.
 void loadSavedQueue();
 
-// The window is going (closed, or the session ends) while folders are
-// still being read: the paths given are read here and now and join the
-// queue, waiting, and the threads' late answers are ignored. When the
-// session ends there is no time to list a large folder: the paths are kept
-// as given in queue.json and read at the next start.
-void keepWhatIsBeingRead(bool sessionEnds = false);
+// What was still being read when the last session ended, to be read now.
+std::vector<std::wstring> takePathsToRead();
+// The session ends: these are kept as given, to be read at the next start.
 void keepPathsToRead(const std::vector<std::wstring>& paths);
 // A save held back, one waiting for a file another program held, or one
 // that failed (a full disk, a locked file), now: the session ends, and the
@@ -48,36 +46,13 @@ void closeQueue();
 bool queueFileKept();
 void claimQueueFileAgain();
 
-// What a thread that read folders hands the window: the paths sorted out,
-// and the start of the queue to make once they are in, if any.
-struct PathsArrived {
-    ExpandedPaths expanded;
-    std::optional<QueueStart> thenStart;
-    ExpandedPaths alsoAdded; // the start's bare paths, sorted out
-    unsigned long long batch = 0; // which addToRunQueueLater it answers
-};
-
-// Adds files and the recordings of folders (with their subfolders), each
-// once, the folders read on a thread of their own: the window receives
-// WM_PATHS_EXPANDED with a PathsArrived and passes it to the pass
-// controller's takeArrivedPaths (which then owns it). A lead file (the one the user put in the input
-// field) goes first, whatever its type, when anything else is added. A
-// folder without recordings, or one that cannot be read, is told in a
-// message box (in the log only for an unattended start); files that are not
-// recordings are counted in one log line. A start to make waits until the
-// folders are in (whoever makes it has made it pending).
-// own: the choices a command line gave every recording of its start
-// (also those listed already, unless running).
-void addToRunQueueLater(std::vector<std::wstring> paths, std::wstring lead = {},
-    std::optional<QueueStart> thenStart = {}, OwnChoices own = {});
-
-// The answer of a reading thread arrived: false when it is from before the
-// queue was closed (its paths were kept then).
-bool takeArrival(unsigned long long batch);
 // Adds what was found (and what a start's bare paths gave, when given),
 // then tells what was not. Returns whether the window is still there
 // afterwards (it may close while a box of the telling is open).
-bool addArrivedPaths(const ExpandedPaths& expanded, const ExpandedPaths* alsoAdded, bool quiet);
+bool addArrivedPaths(const ExpandedPaths& expanded, const ExpandedPaths* alsoAdded, bool quiet, const OwnChoices& own);
+
+// Longer paths would not fit on the engine's command line.
+constexpr size_t LONGEST_QUEUED_PATH = COMMAND_LINE_LIMIT - 1024;
 // How many items wait that are none of the paths.
 size_t waitingItemsBesides(const std::vector<std::wstring>& paths);
 
@@ -96,9 +71,6 @@ void addPathsNow(const std::vector<std::wstring>& paths, const OwnChoices& own =
 void prepareQueueItems(const RunRequest& fields, const std::vector<std::wstring>& taken);
 // The items at these paths that wait, in this order.
 std::vector<QueueItem> waitingItemsOf(const std::vector<std::wstring>& paths);
-// The first of the paths whose item waits, now marked running; the paths up
-// to it are taken off. None when no item of them waits.
-std::optional<QueueItem> beginNextItem(std::vector<std::wstring>& paths);
 // The running item at path: its label and the folder claimed for it, then
 // how it ended (Waiting when it never started). False when no such item
 // runs (the user removed it).

@@ -57,7 +57,7 @@ void setBusy(bool busy)
     theRun.inputsDisabled = busy;
     reflectChange(CHANGE_BUSY);
     // Free again: what another start handed over meanwhile starts now.
-    if (!busy && passState.startLater) {
+    if (!busy && startState.startLater) {
         PostMessageW(mainState.mainWindow, WM_START_LATER, 0, 0);
     }
 }

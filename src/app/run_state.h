@@ -107,18 +107,21 @@ struct RunState {
     std::wstring workReason;
 };
 
-// The queue's pass and the starts that wait. Owned and written by
-// pass_controller.cpp only. What holds:
-// - while queue.active, the run inputs stay disabled, also between items;
-//   every run started meanwhile is the item at queue.currentPath;
+// The queue's pass. Owned and written by pass_controller.cpp only. What
+// holds: while queue.active, the run inputs stay disabled, also between
+// items; every run started meanwhile is the item at queue.currentPath.
+struct PassState {
+    QueuePass queue;
+};
+
+// The starts that wait. Owned and written by pass_starts.cpp only. What holds:
 // - startPending: a queue start waits for its folders to be read (OK with
 //   a folder in the input field, a command line): busy already, and Cancel
 //   drops it;
 // - startLater: handed-over recordings that wait for the single run or the
 //   start before them: they start as soon as the window is free, or join
 //   the pass that start begins.
-struct PassState {
-    QueuePass queue;
+struct StartState {
     bool startPending = false;
     std::optional<QueueStart> startLater;
 };
@@ -136,6 +139,7 @@ struct PassWait {
 
 extern const RunState& runState;
 extern const PassState& passState;
+extern const StartState& startState;
 extern const PassWait& passWait;
 
 // A queue's pass is active: between its start and its summary line.
@@ -148,7 +152,7 @@ inline bool queueRunning()
 // the run inputs are disabled.
 inline bool runBusy()
 {
-    return runState.running || passState.queue.active || passState.startPending;
+    return runState.running || passState.queue.active || startState.startPending;
 }
 
 // The items of the pass that have ended.

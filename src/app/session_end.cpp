@@ -3,6 +3,7 @@
 #include "app/countdown.h"
 #include "app/log_pane.h"
 #include "app/pass_controller.h"
+#include "app/pass_starts.h"
 #include "app/queue_controller.h"
 #include "app/window_state.h"
 #include "run/return_at_sign_in.h"

@@ -57,7 +57,7 @@ extern StartPaths startPaths;
 constexpr UINT WM_RUN_OUTPUT = WM_APP + 1;
 constexpr UINT WM_AUTOSTART = WM_APP + 3;
 // Dropped or picked paths, sorted out on another thread: lParam holds a
-// PathsArrived the window takes over (queue_controller.h).
+// PathsArrived the window takes over (folder_reader.h).
 constexpr UINT WM_PATHS_EXPANDED = WM_APP + 4;
 // A result folder could not be opened: lParam holds the folder as a
 // std::wstring the window takes over.

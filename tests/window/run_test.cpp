@@ -7,6 +7,7 @@
 #include "app/queue_controller.h"
 #include "app/countdown.h"
 #include "app/pass_controller.h"
+#include "app/pass_starts.h"
 #include "app/run_controller.h"
 #include "app/session_end.h"
 #include "app/window_state.h"
