@@ -36,8 +36,8 @@ JSON
     import -window root -crop $size+0+0 "$out/settings-$lang$suffix.png"
     "$WINESERVER" -k 2>/dev/null || true
     sleep 1
-    case "$lang" in zh|en) ;; *) continue ;; esac
-    # A running queue: one done, one failed, one running, two waiting.
+    # A running queue: one done, one failed and waiting for its next try,
+    # one running, two waiting, one of them with choices of its own.
     rm -f "$place/queue.json"
     mkdir -p "$place/talks/week 2"
     printf 'RIFF' > "$place/talks/week 2/01 interview.wav"
@@ -45,6 +45,12 @@ JSON
     printf 'standin:text:[1/4] Converting (skipped by the stand-in);hang' > "$place/talks/week 2/03 meeting.mp3"
     printf 'RIFF' > "$place/talks/week 2/10 closing.m4a"
     printf 'RIFF' > "$place/talks/week 2/04 q&a.wav"
+    qa="Z:$(echo "$place/talks/week 2/04 q&a.wav" | tr / '\\' | sed 's/\\/\\\\/g')"
+    cat > "$place/queue.json" <<JSON
+{"output_root": "outputs", "speakers": 2, "clips": false, "items": [
+ {"path": "$qa", "label": "", "state": "waiting", "exit_code": 0, "result_folder": "",
+  "own_speakers": 5, "own_clips": true, "own_label": "Board"}]}
+JSON
     (cd "$place" && STANDIN_DELAY_MS=100 "$WINE" zozediv_uzuvurodaz_ered.exe \
        --autostart "Z:$(echo "$place/talks" | tr / '\\')" >/dev/null 2>&1 &)
     "$WINE" "$tools/wait_for_run.exe" >/dev/null 2>&1 || true
