@@ -1,6 +1,5 @@
 #include "run/output_root.h"
 
-#include "run/run_request.h"
 #include "util/files.h"
 #include "util/handles.h"
 #include "util/paths.h"
@@ -47,7 +46,8 @@ std::wstring outputRootAgainst(std::wstring_view outputRoot, std::wstring_view b
     if (base.empty() || outputRoot.empty() || root.has_root_name() || root.has_root_directory()) {
         return std::wstring(outputRoot);
     }
-    return joinPath(base, outputRoot);
+    // Relative here: it goes below the base.
+    return (std::filesystem::path(base) / root).wstring();
 }
 
 const std::wstring& outputRootBase()
