@@ -421,7 +421,7 @@ LRESULT onClose(HWND window)
 LRESULT onEndSession(HWND window, bool ending)
 {
     if (!ending) {
-        sessionGoesOn();
+        sessionGoesOn(true);
         return 0;
     }
     // No folder is listed now: what is still being read or waits for a box
@@ -549,7 +549,7 @@ LRESULT onTimer(HWND window, WPARAM id)
         confirmFailure();
         return 0;
     case SESSION_HOLD_TIMER_ID:
-        sessionGoesOn();
+        sessionGoesOn(false);
         return 0;
     case SILENCE_TIMER_ID:
         checkSilence();

@@ -40,14 +40,20 @@ void sessionMayEnd()
     SetTimer(mainState.mainWindow, SESSION_HOLD_TIMER_ID, HOLD_LIFTED_AFTER_MS, nullptr);
 }
 
-void sessionGoesOn()
+void sessionGoesOn(bool endCancelled)
 {
     KillTimer(mainState.mainWindow, SESSION_HOLD_TIMER_ID);
     if (!holding) {
         return;
     }
     holding = false;
-    unregisterReturnAtSignIn();
+    // Windows said so: nothing comes back at the next sign-in. Only half a
+    // minute without an end: the value stays (the end may still come
+    // later, a box of another program's holding it up); it goes with the
+    // pass.
+    if (endCancelled) {
+        unregisterReturnAtSignIn();
+    }
     appendLog(uiText(T_LOG_SESSION_GOES_ON));
     holdForSessionEnd(false);
 }

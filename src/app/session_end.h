@@ -7,9 +7,10 @@
 // session may end. During a pass nothing new starts from now on, and an
 // HKCU RunOnce value brings the window back at the next sign-in.
 void sessionMayEnd();
-// The session goes on after all (WM_ENDSESSION with FALSE, or no end came
-// within half a minute): the pass goes on, and nothing comes back at sign-in.
-void sessionGoesOn();
+// The session goes on after all (WM_ENDSESSION with FALSE: endCancelled,
+// or no end came within half a minute): the pass goes on; when Windows
+// said so, nothing comes back at sign-in.
+void sessionGoesOn(bool endCancelled);
 
 // The session ends: within Windows' few seconds the engine is ended as
 // Cancel does, the running item is marked interrupted, queue.json saved and
