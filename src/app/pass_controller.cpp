@@ -46,7 +46,7 @@ void endQueue()
     lastRunEndedAt = GetTickCount64();
     // What was done on a later try, and what failed after its last, once
     // a recording has been tried again.
-    pass.summary = pass.retried
+    pass.summary = pass.retried || pass.doneOnRetry > 0 || pass.failedAfterTries > 0
         ? fillPlaceholders(uiText(T_LOG_QUEUE_SUMMARY_TRIES),
               {std::to_wstring(pass.done), std::to_wstring(pass.doneOnRetry), std::to_wstring(pass.failed),
                   std::to_wstring(pass.failedAfterTries), std::to_wstring(pass.cancelled), std::to_wstring(notRun)})
@@ -123,7 +123,8 @@ ItemState countOutcome(Outcome outcome, ItemState marked)
     if (after.triesAgain) {
         pass.retried = true;
         appendLog(fillPlaceholders(uiText(T_LOG_TRIED_AGAIN_LATER),
-            {pass.currentPath, std::to_wstring(state.items[*index].triesUsed), std::to_wstring(pass.rules.retries + 1)}));
+            {pass.currentPath, std::to_wstring(triesShown(state.items[*index].failures, pass.rules)),
+                std::to_wstring(pass.rules.retries + 1)}));
         return ItemState::Waiting;
     }
     if (outcome == Outcome::Failure && pass.rules.retries > 0 && state.items[*index].triesUsed > pass.rules.retries) {
@@ -173,11 +174,14 @@ void itemEnded(unsigned exitCode)
             pass.lastDateFolder = parentDirectory(folder);
             ++pass.done;
         }
-    } else if (exitCode == ENDED_WITH_SESSION || pass.sessionHold) {
+    } else if (exitCode == ENDED_WITH_SESSION || thePass.sessionHold) {
         // Windows ended the engine with the session (it may come before the
-        // window hears of it): nothing is wrong with the recording.
+        // window hears of it): nothing is wrong with the recording. Should
+        // the session go on after all, it waits again.
         removeIfEmpty(folder);
-        markRunningItem(pass.currentPath, ItemState::Interrupted);
+        if (markRunningItem(pass.currentPath, ItemState::Interrupted) && thePass.sessionHold) {
+            thePass.interruptedInHold.push_back(pass.currentPath);
+        }
     } else {
         removeIfEmpty(folder);
         const ItemState state = countOutcome(Outcome::Failure, ItemState::Failed);
@@ -185,6 +189,7 @@ void itemEnded(unsigned exitCode)
             ++pass.failed;
         }
     }
+    recountPass(); // one that waits for its next try counts as still to run
     queueEdited();
 }
 
@@ -274,11 +279,16 @@ void startNextItem()
 {
     KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);
     QueuePass& pass = thePass.queue;
-    if (!pass.active || runState.running || pass.failurePending || pass.sessionHold || passWait.kind != PassWait::None) {
+    if (!pass.active || runState.running || pass.failurePending) {
         return;
     }
+    // Cancel and Stop after end the pass also during a pause or while
+    // Windows' question is pending.
     if (pass.stopRequested || pass.stopAfterThis) {
         endQueue();
+        return;
+    }
+    if (thePass.sessionHold || passWait.kind != PassWait::None) {
         return;
     }
     const UtcTime now = utcNow();
@@ -425,7 +435,7 @@ void runShown(unsigned exitCode)
         // Windows may end the engine before the window hears that the
         // session ends: a failure is confirmed a moment later, unless the
         // session's end came meanwhile.
-        if (exitCode != 0 && exitCode != ENDED_WITH_SESSION && !runState.cancelled && !pass.sessionHold) {
+        if (exitCode != 0 && exitCode != ENDED_WITH_SESSION && !runState.cancelled && !thePass.sessionHold) {
             pass.failurePending = exitCode;
             SetTimer(mainState.mainWindow, FAILURE_CONFIRM_TIMER_ID, FAILURE_CONFIRMED_AFTER_MS, nullptr);
             return;
@@ -488,17 +498,29 @@ void tryNow()
 void holdForSessionEnd(bool hold)
 {
     QueuePass& pass = thePass.queue;
-    if (pass.sessionHold == hold) {
+    if (thePass.sessionHold == hold) {
         return;
     }
-    pass.sessionHold = hold;
-    if (!hold && pass.active) {
-        // The session goes on, and so does the pass.
-        if (pass.failurePending) {
-            confirmFailure();
-        } else {
-            postNextItem();
-        }
+    thePass.sessionHold = hold;
+    if (hold) {
+        return;
+    }
+    // The session goes on, and so does the pass: what was interrupted
+    // meanwhile waits again, a failure is confirmed, a start that waited
+    // begins.
+    const std::vector<std::wstring> interrupted = std::exchange(thePass.interruptedInHold, {});
+    if (pass.active && !interrupted.empty()) {
+        makeWaitAgain(interrupted);
+        recountPass();
+        queueEdited();
+    }
+    if (pass.active && pass.failurePending) {
+        confirmFailure();
+    } else if (pass.active) {
+        postNextItem();
+    }
+    if (startState.startLater) {
+        PostMessageW(mainState.mainWindow, WM_START_LATER, 0, 0);
     }
 }
 
@@ -534,7 +556,7 @@ bool endRunAsWindowGoes(TextId whyStopped)
         KillTimer(mainState.mainWindow, FAILURE_CONFIRM_TIMER_ID);
         const unsigned exitCode = *std::exchange(pass.failurePending, std::nullopt);
         if (whyStopped == T_LOG_SESSION_END) {
-            pass.sessionHold = true;
+            thePass.sessionHold = true;
         }
         itemEnded(exitCode);
         return true;
@@ -579,7 +601,7 @@ void endRunForClose()
 bool stopForSessionEnd()
 {
     const bool queueWasActive = thePass.queue.active;
-    thePass.queue.sessionHold = true;
+    thePass.sessionHold = true;
     endRunAsWindowGoes(T_LOG_SESSION_END);
     thePass.queue.active = false;
     KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);

@@ -38,6 +38,12 @@ bool startQueue(const QueueStart& start)
     if (runState.running || passState.queue.active) {
         return false;
     }
+    if (passState.sessionHold) {
+        // Windows is about to end the session: it starts when the session
+        // goes on, or comes back at the next sign-in.
+        startWhenFree(start);
+        return true;
+    }
     takeInSavedQueueIfPending(); // its items are labelled with the rest
     if (!fields.inputPath.empty()) {
         switch (pathKind(fields.inputPath)) {
@@ -152,7 +158,7 @@ void startWhenFree(const QueueStart& start)
 {
     if (passState.queue.active) {
         joinRunningPass(start.recordings);
-    } else if (runBusy()) {
+    } else if (runBusy() || passState.sessionHold) {
         if (!theStarts.startLater) {
             theStarts.startLater = start;
         } else {
@@ -166,7 +172,7 @@ void startWhenFree(const QueueStart& start)
 
 void startWhatWaited()
 {
-    if (!theStarts.startLater || runBusy()) {
+    if (!theStarts.startLater || runBusy() || passState.sessionHold) {
         return; // it is posted again when the window is free
     }
     const QueueStart waited = std::move(*theStarts.startLater);

@@ -116,7 +116,8 @@ std::wstring cellText(size_t index, int column)
         // Failed in this pass with tries left: it waits for its next one.
         if (item.state == ItemState::Waiting && item.inPass && item.failures > 0 && passState.queue.active) {
             return fillPlaceholders(uiText(T_STATE_AGAIN_LATER),
-                {std::to_wstring(item.triesUsed), std::to_wstring(passState.queue.rules.retries + 1)});
+                {std::to_wstring(triesShown(item.failures, passState.queue.rules)),
+                    std::to_wstring(passState.queue.rules.retries + 1)});
         }
         return uiText(stateText(item.state));
     case COL_LABEL:

@@ -111,7 +111,8 @@ StartResult startRun(const RunRequest& request)
 
 bool launchRun(const RunRequest& request)
 {
-    if (theRun.running || passState.queue.active) {
+    // Nothing starts while Windows is about to end the session.
+    if (theRun.running || passState.queue.active || passState.sessionHold) {
         return false;
     }
     std::optional<Refusal> refusal = checkInput(request.inputPath);

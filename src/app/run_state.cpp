@@ -16,3 +16,8 @@ size_t passTotal(const QueuePass& pass, const RunQueue& queue)
     }
     return finishedItems(pass) + running + pass.toRunWaiting;
 }
+
+int triesShown(int failures, const RetryRules& rules)
+{
+    return std::min(failures, rules.retries + 1);
+}

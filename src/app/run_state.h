@@ -41,9 +41,6 @@ struct QueuePass {
     // later, unless the session's end came meanwhile (then Windows ended
     // the engine, and the item is interrupted, not failed).
     std::optional<unsigned> failurePending;
-    // Windows asked to end the session: nothing new starts, and a run that
-    // ends is interrupted, whatever its exit code.
-    bool sessionHold = false;
     bool outageEnded = false;   // failures in a row outlasted every pause
     bool batteryTold = false;   // "may sleep on battery" was said for this stretch on battery
     std::wstring lastDateFolder;     // of the last item that succeeded
@@ -112,6 +109,12 @@ struct RunState {
 // items; every run started meanwhile is the item at queue.currentPath.
 struct PassState {
     QueuePass queue;
+    // Windows asked to end the session: nothing new starts (no pass, no
+    // item), and a run that ends is interrupted, whatever its exit code.
+    // Kept across a pass's start; lifted when the session goes on.
+    bool sessionHold = false;
+    // Items interrupted during the hold: they wait again if it is lifted.
+    std::vector<std::wstring> interruptedInHold;
 };
 
 // The starts that wait. Owned and written by pass_starts.cpp only. What holds:
@@ -157,6 +160,9 @@ inline bool runBusy()
 
 // The items of the pass that have ended.
 size_t finishedItems(const QueuePass& pass);
+// "k of n tries" as the list and the log show it: the failed tries, a free
+// probe's included, never more than the tries there are.
+int triesShown(int failures, const RetryRules& rules);
 // The items of this pass: those finished, the one starting or running, and
 // those still to run (which the user may remove meanwhile).
 size_t passTotal(const QueuePass& pass, const RunQueue& queue);

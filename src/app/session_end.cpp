@@ -27,16 +27,16 @@ void sessionMayEnd()
     if (!runState.workReason.empty()) {
         ShutdownBlockReasonCreate(mainState.mainWindow, runState.workReason.c_str());
     }
-    if (!passState.queue.active) {
-        return;
-    }
-    // From now on nothing new starts, and an engine that Windows ends first
-    // leaves its item interrupted. Whatever ends the session (a log-off, a
-    // restart the user chose, an update), the next sign-in brings the
-    // window back to go on.
+    // From now on nothing new starts (no pass, no item), and an engine that
+    // Windows ends first leaves its item interrupted. Whatever ends the
+    // session (a log-off, a restart the user chose, an update), the next
+    // sign-in brings the window back to go on with a pass, or with a start
+    // that waits.
     holding = true;
     holdForSessionEnd(true);
-    registerReturnAtSignIn(whenDoneChoice());
+    if (passState.queue.active || startState.startPending || startState.startLater) {
+        registerReturnAtSignIn(whenDoneChoice());
+    }
     SetTimer(mainState.mainWindow, SESSION_HOLD_TIMER_ID, HOLD_LIFTED_AFTER_MS, nullptr);
 }
 
@@ -54,7 +54,9 @@ void sessionGoesOn(bool endCancelled)
     if (endCancelled) {
         unregisterReturnAtSignIn();
     }
-    appendLog(uiText(T_LOG_SESSION_GOES_ON));
+    if (passState.queue.active || startState.startLater) {
+        appendLog(uiText(T_LOG_SESSION_GOES_ON));
+    }
     holdForSessionEnd(false);
 }
 
@@ -66,12 +68,18 @@ void endSession()
     // ended, the item marked, queue.json saved; then the run's log file
     // (stopForSessionEnd writes it). The value that brings the window back
     // stays, and so does the restart registration.
+    const bool startWaited = startState.startPending || startState.startLater;
     const bool queueWasActive = stopForSessionEnd();
     dropCountdown();
     if (queueWasActive) {
         saveQueueNow();
     } else {
         saveQueueIfPending();
+    }
+    // Also when Windows asked nothing first, or the value went with a hold
+    // that was lifted: the work comes back at the next sign-in.
+    if (queueWasActive || startWaited) {
+        registerReturnAtSignIn(whenDoneChoice());
     }
 }
 
@@ -84,7 +92,14 @@ void resumeQueue()
     appendLog(uiText(T_LOG_RESUMED));
     appendLog(fillPlaceholder(uiText(T_LOG_RETURNED), std::to_wstring(paths.size())));
     QueueStart start;
-    start.fields = RunRequest{L"", runQueue.outputRoot, runQueue.typedLabel, runQueue.speakerCount, runQueue.makeClips};
+    // The folder the pass began with, in full: a start at sign-in has
+    // another current folder (one it may not even write to).
+    std::wstring outputRoot = runQueue.outputRoot;
+    if (const std::optional<size_t> first = itemIndexOf(paths.front());
+        first && !runQueue.items[*first].outputFolder.empty()) {
+        outputRoot = runQueue.items[*first].outputFolder;
+    }
+    start.fields = RunRequest{L"", outputRoot, runQueue.typedLabel, runQueue.speakerCount, runQueue.makeClips};
     start.unattended = true;
     start.named = true;
     start.continuing = true;

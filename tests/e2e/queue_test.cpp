@@ -511,8 +511,9 @@ TEST(Queues, WhenWindowsEndsTheSessionTheItemIsInterruptedAndResumeRunsItAgainTh
 TEST(Queues, AnEngineThatWindowsEndsFirstLeavesItsItemInterruptedAndNothingMoreStarts)
 {
     Installation installation;
-    makeRecordings(installation, {{L"1.wav", "standin:text:first;hang"}, {L"2.wav", "standin:text:second;hang"},
-                                     {L"3.wav", "RIFF"}});
+    const std::wstring go = installation.file(L"go");
+    makeRecordings(installation, {{L"1.wav", "standin:text:first;hang"},
+                                     {L"2.wav", "standin:text:second;await:" + wideToUtf8(go)}, {L"3.wav", "RIFF"}});
     FrontEnd frontEnd(installation, L"--autostart " + inQuotes(installation.file(L"talks")), {{L"STANDIN_DELAY_MS", L"0"}});
     // A log-off ends a console program with STATUS_CONTROL_C_EXIT, maybe
     // before the window hears of it: interrupted, never failed.
@@ -527,10 +528,12 @@ TEST(Queues, AnEngineThatWindowsEndsFirstLeavesItsItemInterruptedAndNothingMoreS
                                           {L"3.wav", L"Waiting", L""}}));
     EXPECT_EQ(countLines(frontEnd, L"Start processing: " + installation.file(L"talks\\3.wav")), 0u) << "nothing more starts";
     EXPECT_FALSE(returnAtSignIn(installation).empty());
-    // The session goes on after all: so does the queue, and nothing comes
-    // back at the next sign-in.
+    // The session goes on after all: so does the queue, with the recording
+    // its end interrupted, and nothing comes back at the next sign-in.
+    writeBytes(go, "");
     SendMessageTimeoutW(frontEnd.window(), WM_ENDSESSION, FALSE, 0, SMTO_NORMAL, 10000, &answer);
-    ASSERT_TRUE(frontEnd.waitForLine(summaryEn(1, 0, 0, 0)));
+    ASSERT_TRUE(frontEnd.waitForLine(summaryEn(2, 0, 0, 0)));
+    EXPECT_TRUE(waitForRows(frontEnd, {{L"1.wav", L"Interrupted", L""}, {L"2.wav", L"Done", L"2"}, {L"3.wav", L"Done", L"3"}}));
     EXPECT_EQ(countLines(frontEnd, L"Windows did not end the session: the queue goes on."), 1u);
     EXPECT_TRUE(returnAtSignIn(installation).empty());
     frontEnd.closeForeignWindows();
