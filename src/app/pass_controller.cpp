@@ -601,11 +601,14 @@ void endRunForClose()
 bool stopForSessionEnd()
 {
     const bool queueWasActive = thePass.queue.active;
-    thePass.sessionHold = true;
+    thePass.sessionHold = true; // the run that ends now is interrupted
     endRunAsWindowGoes(T_LOG_SESSION_END);
     thePass.queue.active = false;
     KillTimer(mainState.mainWindow, NEXT_ITEM_TIMER_ID);
     stopPassWait();
+    // The session has ended: no hold is left to lift.
+    thePass.sessionHold = false;
+    thePass.interruptedInHold.clear();
     return queueWasActive;
 }
 
