@@ -744,7 +744,9 @@ TEST(Queues, AltDownOnTheListAndALabelOfItsOwnChangeWhatRunsNext)
     EXPECT_TRUE(waitUntil([&] {
         return timesLeft() == std::vector<std::wstring>{L"about 3 min left", L"about 5 min left", L"about 8 min left"};
     }, 20000));
-    ASSERT_TRUE(frontEnd.waitUntilReadyForKeys());
+    // The keys go to the list itself, whichever window is in front (another
+    // test's file manager may be): its thread must only have settled.
+    ASSERT_EQ(WaitForInputIdle(frontEnd.process(), 20000), 0u);
     HWND list = frontEnd.control(IDC_LIST_QUEUE);
     // Alt+Down twice on 1.wav: it goes to the bottom, and stays selected.
     frontEnd.selectQueueRows({0});
