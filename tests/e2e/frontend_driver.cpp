@@ -8,6 +8,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -79,11 +80,15 @@ FrontEnd::FrontEnd(const Installation& installation, const std::wstring& argumen
 
 FrontEnd::~FrontEnd()
 {
-    closeForeignWindows();
+    // The program first, so that it starts nothing more; then what it
+    // started: a file manager it asked for at the very end (under Wine one
+    // of its own) would otherwise show its window in the next test.
     if (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) {
         TerminateProcess(process_.get(), 99);
         WaitForSingleObject(process_.get(), 5000);
     }
+    endChildrenOf(process_.get(), processId_);
+    closeForeignWindows();
     endProcessesIn(installation_.folder());
 }
 
@@ -244,17 +249,64 @@ bool FrontEnd::waitUntilReadyForKeys() const
 
 bool FrontEnd::waitForLine(const std::wstring& text, DWORD timeoutMs) const
 {
-    return waitUntil(
+    const bool seen = waitUntil(
         [&] {
             const std::vector<std::wstring> lines = logLines();
             return std::find(lines.begin(), lines.end(), text) != lines.end();
         },
         timeoutMs);
+    if (!seen) {
+        describeState();
+    }
+    return seen;
+}
+
+// What a test that waited in vain saw, for a failure that comes once in a
+// hundred runs: whether the program still runs, its window and what it shows.
+void FrontEnd::describeState() const
+{
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    fwprintf(stderr, L"program %ls (exit code %lu); window %ls, %ls\n",
+        code == STILL_ACTIVE ? L"running" : L"ended", code, window_ == nullptr ? L"never found"
+            : IsWindow(window_)                                                 ? L"open"
+                                                                                : L"gone",
+        IsHungAppWindow(window_) ? L"not answering" : L"answering");
+    // Its message boxes, and whatever else came up meanwhile (a crash report).
+    std::vector<HWND> shown = newForeignWindows();
+    for (HWND candidate : topLevelWindows()) {
+        if (processOf(candidate) == processId_ && candidate != window_ && IsWindowVisible(candidate)) {
+            shown.push_back(candidate);
+        }
+    }
+    for (HWND candidate : shown) {
+        fwprintf(stderr, L"also shown: %ls \"%ls\"\n", classOf(candidate).c_str(), textOf(candidate).c_str());
+    }
+    // What the engine said reaches the run's file even when the window shows nothing.
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = FindFirstFileW(installation_.file(L"logs\\*.log").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string bytes = readBytes(installation_.file(L"logs\\" + std::wstring(found.cFileName)));
+            fwprintf(stderr, L"%ls (%zu bytes) ends with:\n%hs\n", found.cFileName, bytes.size(),
+                bytes.substr(bytes.size() > 300 ? bytes.size() - 300 : 0).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    const std::vector<std::wstring> lines = logLines();
+    fwprintf(stderr, L"the log's %zu lines end with:\n", lines.size());
+    for (size_t index = lines.size() > 8 ? lines.size() - 8 : 0; index < lines.size(); ++index) {
+        fwprintf(stderr, L"  %ls\n", lines[index].substr(0, 120).c_str());
+    }
 }
 
 bool FrontEnd::waitForLines(size_t count, DWORD timeoutMs) const
 {
-    return waitUntil([&] { return logLines().size() >= count; }, timeoutMs);
+    const bool seen = waitUntil([&] { return logLines().size() >= count; }, timeoutMs);
+    if (!seen) {
+        describeState();
+    }
+    return seen;
 }
 
 MessageBoxSeen FrontEnd::waitForMessageBox(DWORD timeoutMs) const
@@ -354,6 +406,35 @@ long runToExit(std::wstring commandLine, DWORD timeoutMs)
         return -1;
     }
     return static_cast<long>(code);
+}
+
+void endChildrenOf(HANDLE parent, DWORD parentId)
+{
+    FILETIME parentStarted = {};
+    FILETIME unused[3];
+    if (!GetProcessTimes(parent, &parentStarted, &unused[0], &unused[1], &unused[2])) {
+        return;
+    }
+    UniqueHandle snapshot = adoptHandle(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (snapshot == nullptr) {
+        return;
+    }
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        if (entry.th32ParentProcessID != parentId) {
+            continue;
+        }
+        UniqueHandle child(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+            entry.th32ProcessID));
+        FILETIME started = {};
+        // Younger than the parent: not a process that got a reused id.
+        if (child != nullptr && GetProcessTimes(child.get(), &started, &unused[0], &unused[1], &unused[2])
+            && CompareFileTime(&started, &parentStarted) >= 0) {
+            TerminateProcess(child.get(), 99);
+            WaitForSingleObject(child.get(), 5000);
+        }
+    }
 }
 
 void endProcessesIn(const std::wstring& folder)

@@ -44,6 +44,8 @@ public:
     FrontEnd& operator=(const FrontEnd&) = delete;
 
     HWND window() const { return window_; }
+    // Tells on stderr what the program shows now (a wait came to nothing).
+    void describeState() const;
     HANDLE process() const { return process_.get(); }
     DWORD processId() const { return processId_; }
     HWND control(int id) const { return GetDlgItem(window_, id); }
@@ -107,6 +109,8 @@ long runToExit(std::wstring commandLine, DWORD timeoutMs = 120000);
 
 // Ends every process whose program lives in the folder.
 void endProcessesIn(const std::wstring& folder);
+// Ends the processes the given one started (an ended one too).
+void endChildrenOf(HANDLE parent, DWORD parentId);
 std::vector<DWORD> processesIn(const std::wstring& folder);
 
 // Today's date folder name, as the front-end computes it.

@@ -546,7 +546,7 @@ TEST(Runs, TheLogStaysWhereTheUserReadsWhileOldLinesLeaveAndFollowsAtTheEnd)
     FrontEnd frontEnd(installation, L"--autostart " + inQuotes(recording.path),
         {{L"STANDIN_SCRIPT", L"lines:11000:40;text:first part;await:" + go + L";lines:3000:41;text:second part;await:"
                 + goOn + L";text:last;exit:0"}});
-    ASSERT_TRUE(frontEnd.waitForLine(L"first part", 60000));
+    ASSERT_TRUE(frontEnd.waitForLine(L"first part", 120000));
     const HWND log = frontEnd.control(IDC_EDIT_LOG);
     auto selection = [&] {
         DWORD start = 0;
@@ -576,7 +576,7 @@ TEST(Runs, TheLogStaysWhereTheUserReadsWhileOldLinesLeaveAndFollowsAtTheEnd)
     // Three thousand more lines push the oldest out of the pane; what the
     // user reads stays selected and in view.
     writeBytes(go, "");
-    ASSERT_TRUE(frontEnd.waitForLine(L"second part", 60000));
+    ASSERT_TRUE(frontEnd.waitForLine(L"second part", 120000));
     const std::vector<std::wstring> shown = frontEnd.logLines();
     ASSERT_NE(shown.front().find(L" earlier lines are not shown here."), std::wstring::npos);
     EXPECT_EQ(std::find(shown.begin(), shown.end(), numberedLine(2000) + std::wstring(26, L'x')), shown.end());

@@ -1,5 +1,7 @@
 #include "support/message_boxes.h"
 
+#include <algorithm>
+
 namespace {
 
 HWND findMessageBox(DWORD processId, HWND owner)
@@ -42,13 +44,20 @@ std::vector<DWORD> pixelsOf(int width, int height, const std::function<void(HDC)
 bool waitUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() > deadline) {
+    for (;;) {
+        const ULONGLONG checkStarted = GetTickCount64();
+        if (done()) {
+            return true;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now > deadline) {
             return false;
         }
-        Sleep(20);
+        // A costly check (the whole log of a burst, read from the program)
+        // takes at most a third of the time: on a busy machine, looking
+        // twice as often would slow the program it waits for.
+        Sleep(static_cast<DWORD>(std::clamp<ULONGLONG>(2 * (now - checkStarted), 20, 1000)));
     }
-    return true;
 }
 
 std::vector<HWND> topLevelWindows()
