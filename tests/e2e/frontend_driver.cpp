@@ -367,16 +367,29 @@ void FrontEnd::closeForeignWindows()
     }
 }
 
-std::vector<DWORD> processesIn(const std::wstring& folder)
+namespace {
+
+std::vector<PROCESSENTRY32W> runningProcesses()
 {
-    std::vector<DWORD> found;
+    std::vector<PROCESSENTRY32W> running;
     UniqueHandle snapshot = adoptHandle(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (snapshot == nullptr) {
-        return found;
+        return running;
     }
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        running.push_back(entry);
+    }
+    return running;
+}
+
+} // namespace
+
+std::vector<DWORD> processesIn(const std::wstring& folder)
+{
+    std::vector<DWORD> found;
+    for (const PROCESSENTRY32W& entry : runningProcesses()) {
         UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
         if (process == nullptr) {
             continue;
@@ -415,13 +428,7 @@ void endChildrenOf(HANDLE parent, DWORD parentId)
     if (!GetProcessTimes(parent, &parentStarted, &unused[0], &unused[1], &unused[2])) {
         return;
     }
-    UniqueHandle snapshot = adoptHandle(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (snapshot == nullptr) {
-        return;
-    }
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    for (const PROCESSENTRY32W& entry : runningProcesses()) {
         if (entry.th32ParentProcessID != parentId) {
             continue;
         }
