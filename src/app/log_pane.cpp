@@ -449,6 +449,10 @@ void readRunOutput(std::shared_ptr<OutputQueue> output)
 {
     logState.output = std::move(output);
     logState.exitCode.reset();
+    // The engine runs already: had its first notice come before this (a
+    // message handled while the run was being set up), the queue would
+    // wait for a reader that never looks. One look comes anyway.
+    scheduleSlice();
 }
 
 namespace {
