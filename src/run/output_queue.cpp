@@ -9,7 +9,7 @@ OutputQueue::OutputQueue(HWND target, UINT notification) : window(target), messa
 namespace {
 
 // With the lock held. A refused post leaves the queue unattended, so the
-// next step of the pump tries again.
+// pump tries again: at its next step, or while it waits for the engine.
 void notifyWindow(OutputQueue& queue)
 {
     if (!queue.attended && !queue.closed) {
@@ -60,6 +60,16 @@ bool queueRunEnd(OutputQueue& queue, unsigned exitCode)
         }
         queue.room.wait_for(guard, RETRY);
     }
+}
+
+bool noticeStillOwed(OutputQueue& queue)
+{
+    std::lock_guard<std::mutex> guard(queue.lock);
+    if (queue.lines.empty()) {
+        return false;
+    }
+    notifyWindow(queue);
+    return !queue.attended && !queue.closed;
 }
 
 TakenOutput takeOutput(OutputQueue& queue, size_t most)

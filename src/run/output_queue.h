@@ -63,6 +63,10 @@ constexpr size_t MAX_WAITING_UNITS = 4 * 1024 * 1024;
 bool queueLines(OutputQueue& queue, std::vector<LogLine>& lines);
 // The run's end with the engine's exit code; false when the reader has gone.
 bool queueRunEnd(OutputQueue& queue, unsigned exitCode);
+// Tries again to tell the window of lines it has not heard of (a refused
+// post); true while that is still owed. The pump calls it while it waits
+// for the engine, which may say nothing more for a long time.
+bool noticeStillOwed(OutputQueue& queue);
 
 // Reader side. Takes up to most lines in order; the exit code once every
 // line is taken. When nothing is left the queue is unattended again, so the

@@ -80,11 +80,16 @@ struct PipeReading {
     HANDLE pipe;
     HANDLE process;
     HANDLE stop;
+    OutputQueue* output;
     UniqueHandle done;
     OVERLAPPED overlapped = {};
     bool engineEnded = false;
     ULONGLONG graceEnds = 0;
 };
+
+// While the window owes a look at lines it was not told of, the pump tries
+// to tell it this often, however long the engine stays silent.
+constexpr DWORD NOTICE_RETRY_MS = 50;
 
 // A read that completed just before it was cancelled still brought bytes:
 // they are returned, not lost.
@@ -96,6 +101,25 @@ DWORD abandonRead(PipeReading& reading)
     return GetOverlappedResult(reading.pipe, &reading.overlapped, &got, TRUE) ? got : 0;
 }
 
+// Only a pipe that every writer has left ends the output. Any other error
+// is not taken for the end while the engine runs (its later lines, and what
+// it says last, would go unread): the pump reads again after a pause.
+ReadOutcome afterReadError(PipeReading& reading, DWORD error)
+{
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF) {
+        return ReadOutcome::End;
+    }
+    const HANDLE waits[2] = {reading.stop, reading.process};
+    switch (WaitForMultipleObjects(reading.engineEnded ? 1 : 2, waits, FALSE, NOTICE_RETRY_MS)) {
+    case WAIT_TIMEOUT:
+        return reading.engineEnded && GetTickCount64() >= reading.graceEnds ? ReadOutcome::End : ReadOutcome::Data;
+    case WAIT_OBJECT_0:
+        return ReadOutcome::Stopped;
+    default:
+        return ReadOutcome::End;
+    }
+}
+
 ReadOutcome readSome(PipeReading& reading, char* buffer, DWORD& got)
 {
     got = 0;
@@ -104,19 +128,23 @@ ReadOutcome readSome(PipeReading& reading, char* buffer, DWORD& got)
     reading.overlapped.hEvent = reading.done.get();
     if (!ReadFile(reading.pipe, buffer, READ_SIZE, nullptr, &reading.overlapped)
         && GetLastError() != ERROR_IO_PENDING) {
-        return ReadOutcome::End; // broken pipe: every writer has gone
+        return afterReadError(reading, GetLastError());
     }
     for (;;) {
         const HANDLE waits[3] = {reading.done.get(), reading.stop, reading.process};
+        const ULONGLONG now = GetTickCount64();
         DWORD timeout = INFINITE;
         if (reading.engineEnded) {
-            const ULONGLONG now = GetTickCount64();
             timeout = now >= reading.graceEnds ? 0 : static_cast<DWORD>(reading.graceEnds - now);
+        }
+        if (noticeStillOwed(*reading.output)) {
+            timeout = std::min(timeout, NOTICE_RETRY_MS);
         }
         const DWORD woke = WaitForMultipleObjects(reading.engineEnded ? 2 : 3, waits, FALSE, timeout);
         if (woke == WAIT_OBJECT_0) {
-            return GetOverlappedResult(reading.pipe, &reading.overlapped, &got, FALSE) ? ReadOutcome::Data
-                                                                                      : ReadOutcome::End;
+            return GetOverlappedResult(reading.pipe, &reading.overlapped, &got, FALSE)
+                ? ReadOutcome::Data
+                : afterReadError(reading, GetLastError());
         }
         if (woke == WAIT_OBJECT_0 + 2) {
             // The engine has ended; whatever it started may hold the pipe
@@ -124,6 +152,9 @@ ReadOutcome readSome(PipeReading& reading, char* buffer, DWORD& got)
             reading.engineEnded = true;
             reading.graceEnds = GetTickCount64() + HELPER_GRACE_MS;
             continue;
+        }
+        if (woke == WAIT_TIMEOUT && !(reading.engineEnded && GetTickCount64() >= reading.graceEnds)) {
+            continue; // the notice was tried again
         }
         got = abandonRead(reading);
         return woke == WAIT_OBJECT_0 + 1 ? ReadOutcome::Stopped : ReadOutcome::End;
@@ -170,7 +201,7 @@ unsigned __stdcall outputPump(void* parameter)
 {
     std::unique_ptr<PumpContext> context(static_cast<PumpContext*>(parameter));
     OutputQueue& output = *context->output;
-    PipeReading reading{context->pipeRead.get(), context->process.get(), output.gone.get(),
+    PipeReading reading{context->pipeRead.get(), context->process.get(), output.gone.get(), &output,
         UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr))};
     if (reading.done == nullptr) {
         return 0;

@@ -149,7 +149,7 @@ BOOL refusingPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-TEST_F(InProcessRun, RefusedNotificationsLoseNoLineAndTheRunStillEnds)
+TEST_F(InProcessRun, RefusedNotificationsLoseNoLineAndAreTriedAgainWhileTheEngineIsSilent)
 {
     SetEnvironmentVariableW(L"STANDIN_SCRIPT", L"lines:20000:60;text:last;exit:4");
     const NotificationPoster realPost = postNotification;
@@ -167,6 +167,26 @@ TEST_F(InProcessRun, RefusedNotificationsLoseNoLineAndTheRunStillEnds)
     }
     EXPECT_EQ(lines[lines.size() - 2], L"last");
     EXPECT_EQ(lines.back(), fillPlaceholder(uiText(T_MSG_FAILED), L"4"));
+
+    // An engine that falls silent after its line brings the pump no next
+    // step: the line is shown all the same while it waits.
+    const std::wstring go = folder.file(L"go");
+    SetEnvironmentVariableW(L"STANDIN_SCRIPT", (L"text:said;await:" + go + L";exit:0").c_str());
+    postNotification = refusingPost;
+    refusalsLeft = 10; // more than the engine's writes
+    ASSERT_TRUE(launchRun(request()));
+    const bool shown = pumpUntil(
+        [] {
+            const std::vector<std::wstring> now = logLines();
+            return std::find(now.begin(), now.end(), L"said") != now.end();
+        },
+        20000);
+    writeBytes(go, "");
+    const bool endedToo = waitForEnd();
+    postNotification = realPost;
+    EXPECT_TRUE(shown) << "while the engine waits";
+    EXPECT_EQ(refusalsLeft, 0);
+    EXPECT_TRUE(endedToo);
 }
 
 TEST_F(InProcessRun, CancelKeepsTheResultOfAnEngineThatHadEndedAndASecondClickChangesNothing)
