@@ -18,11 +18,17 @@ namespace {
 // COM starts the server for a call that is coming: one that never comes
 // (the caller gave up) must not keep the process.
 constexpr UINT CALL_WAIT_MS = 60000;
+// After Execute has returned, the caller lets the object go; until then its
+// answer may still be on its way (under Wine a thread of the RPC runtime
+// sends it after the call has returned here), and a process that ended
+// first would make the call fail in Explorer. A caller that keeps the
+// object does not keep the process for long.
+constexpr UINT RELEASE_WAIT_MS = 5000;
 
 std::vector<std::wstring> received;
 bool executed = false;
-// The caller let the object go without executing it (the selection could
-// not be handed, say): nothing more comes, as REGCLS_SINGLEUSE serves one.
+// The caller let the object go, executed or not (the selection could not be
+// handed, say): nothing more comes, as REGCLS_SINGLEUSE serves one.
 bool released = false;
 
 std::vector<std::wstring> pathsOf(IShellItemArray* items)
@@ -96,7 +102,7 @@ public:
             // Let go of Explorer's items while it waits for this call:
             // later, a release would wait for Explorer to take messages.
             selection_.reset();
-            executed = true; // the server's loop ends once this call has returned
+            executed = true; // the server's loop ends once the caller has let go
         }
         return S_OK;
     }
@@ -194,14 +200,20 @@ std::vector<std::wstring> receiveVerbSelection()
     }
     DWORD cookie = 0;
     if (SUCCEEDED(CoRegisterClassObject(CLSID_QUEUE_VERB, &factory, CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie))) {
-        const UINT_PTR timer = SetTimer(nullptr, 0, CALL_WAIT_MS, nullptr);
+        UINT_PTR timer = SetTimer(nullptr, 0, CALL_WAIT_MS, nullptr);
+        bool waitingForRelease = false;
         MSG message;
-        while (!executed && !released && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        while (!released && GetMessageW(&message, nullptr, 0, 0) > 0) {
             if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == timer) {
                 break;
             }
             TranslateMessage(&message);
             DispatchMessageW(&message);
+            if (executed && !waitingForRelease) {
+                waitingForRelease = true;
+                KillTimer(nullptr, timer);
+                timer = SetTimer(nullptr, 0, RELEASE_WAIT_MS, nullptr);
+            }
         }
         KillTimer(nullptr, timer);
         CoRevokeClassObject(cookie);
