@@ -17,8 +17,7 @@ void notifyWindow(OutputQueue& queue)
     }
 }
 
-// How long the pump waits for room or for a refused post before trying again.
-constexpr auto RETRY = std::chrono::milliseconds(50);
+constexpr auto RETRY = std::chrono::milliseconds(NOTICE_RETRY_MS);
 
 } // namespace
 

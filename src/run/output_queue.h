@@ -63,6 +63,9 @@ constexpr size_t MAX_WAITING_UNITS = 4 * 1024 * 1024;
 bool queueLines(OutputQueue& queue, std::vector<LogLine>& lines);
 // The run's end with the engine's exit code; false when the reader has gone.
 bool queueRunEnd(OutputQueue& queue, unsigned exitCode);
+// How long the pump waits for room, or before it tries a refused notice
+// again.
+constexpr DWORD NOTICE_RETRY_MS = 50;
 // Tries again to tell the window of lines it has not heard of (a refused
 // post); true while that is still owed. The pump calls it while it waits
 // for the engine, which may say nothing more for a long time.

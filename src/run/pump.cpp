@@ -87,9 +87,11 @@ struct PipeReading {
     ULONGLONG graceEnds = 0;
 };
 
-// While the window owes a look at lines it was not told of, the pump tries
-// to tell it this often, however long the engine stays silent.
-constexpr DWORD NOTICE_RETRY_MS = 50;
+// The engine has ended and what it started has held the pipe long enough.
+bool graceOver(const PipeReading& reading)
+{
+    return reading.engineEnded && GetTickCount64() >= reading.graceEnds;
+}
 
 // A read that completed just before it was cancelled still brought bytes:
 // they are returned, not lost.
@@ -112,7 +114,7 @@ ReadOutcome afterReadError(PipeReading& reading, DWORD error)
     const HANDLE waits[2] = {reading.stop, reading.process};
     switch (WaitForMultipleObjects(reading.engineEnded ? 1 : 2, waits, FALSE, NOTICE_RETRY_MS)) {
     case WAIT_TIMEOUT:
-        return reading.engineEnded && GetTickCount64() >= reading.graceEnds ? ReadOutcome::End : ReadOutcome::Data;
+        return graceOver(reading) ? ReadOutcome::End : ReadOutcome::Data;
     case WAIT_OBJECT_0:
         return ReadOutcome::Stopped;
     default:
@@ -132,11 +134,12 @@ ReadOutcome readSome(PipeReading& reading, char* buffer, DWORD& got)
     }
     for (;;) {
         const HANDLE waits[3] = {reading.done.get(), reading.stop, reading.process};
-        const ULONGLONG now = GetTickCount64();
         DWORD timeout = INFINITE;
         if (reading.engineEnded) {
+            const ULONGLONG now = GetTickCount64();
             timeout = now >= reading.graceEnds ? 0 : static_cast<DWORD>(reading.graceEnds - now);
         }
+        // However long the engine stays silent, a refused notice is tried again.
         if (noticeStillOwed(*reading.output)) {
             timeout = std::min(timeout, NOTICE_RETRY_MS);
         }
@@ -153,7 +156,7 @@ ReadOutcome readSome(PipeReading& reading, char* buffer, DWORD& got)
             reading.graceEnds = GetTickCount64() + HELPER_GRACE_MS;
             continue;
         }
-        if (woke == WAIT_TIMEOUT && !(reading.engineEnded && GetTickCount64() >= reading.graceEnds)) {
+        if (woke == WAIT_TIMEOUT && !graceOver(reading)) {
             continue; // the notice was tried again
         }
         got = abandonRead(reading);

@@ -247,18 +247,20 @@ bool FrontEnd::waitUntilReadyForKeys() const
     return active && WaitForInputIdle(process_.get(), 20000) == 0;
 }
 
-bool FrontEnd::waitForLine(const std::wstring& text, DWORD timeoutMs) const
+bool FrontEnd::waitForLog(const std::function<bool(const std::vector<std::wstring>&)>& done, DWORD timeoutMs) const
 {
-    const bool seen = waitUntil(
-        [&] {
-            const std::vector<std::wstring> lines = logLines();
-            return std::find(lines.begin(), lines.end(), text) != lines.end();
-        },
-        timeoutMs);
+    const bool seen = waitUntil([&] { return done(logLines()); }, timeoutMs);
     if (!seen) {
         describeState();
     }
     return seen;
+}
+
+bool FrontEnd::waitForLine(const std::wstring& text, DWORD timeoutMs) const
+{
+    return waitForLog(
+        [&](const std::vector<std::wstring>& lines) { return std::find(lines.begin(), lines.end(), text) != lines.end(); },
+        timeoutMs);
 }
 
 // What a test that waited in vain saw, for a failure that comes once in a
@@ -302,11 +304,7 @@ void FrontEnd::describeState() const
 
 bool FrontEnd::waitForLines(size_t count, DWORD timeoutMs) const
 {
-    const bool seen = waitUntil([&] { return logLines().size() >= count; }, timeoutMs);
-    if (!seen) {
-        describeState();
-    }
-    return seen;
+    return waitForLog([&](const std::vector<std::wstring>& lines) { return lines.size() >= count; }, timeoutMs);
 }
 
 MessageBoxSeen FrontEnd::waitForMessageBox(DWORD timeoutMs) const

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,6 +92,9 @@ public:
     void closeForeignWindows();
 
 private:
+    // Until the shown log satisfies done; tells the state when it does not in time.
+    bool waitForLog(const std::function<bool(const std::vector<std::wstring>&)>& done, DWORD timeoutMs) const;
+
     const Installation& installation_;
     UniqueHandle process_;
     DWORD processId_ = 0;
