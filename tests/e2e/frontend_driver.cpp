@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -249,7 +250,28 @@ bool FrontEnd::waitUntilReadyForKeys() const
 
 bool FrontEnd::waitForLog(const std::function<bool(const std::vector<std::wstring>&)>& done, DWORD timeoutMs) const
 {
-    const bool seen = waitUntil([&] { return done(logLines()); }, timeoutMs);
+    // A run that goes on slowly on a busy machine is no failure, one that
+    // stands still is: the time counts from the shown log's last change (up
+    // to five times the time given).
+    std::pair<size_t, std::wstring> last;
+    ULONGLONG changedAt = GetTickCount64();
+    bool stalled = false;
+    const bool ended = waitUntil(
+        [&] {
+            const std::vector<std::wstring> lines = logLines();
+            if (done(lines)) {
+                return true;
+            }
+            std::pair<size_t, std::wstring> now{lines.size(), lines.empty() ? std::wstring() : lines.back()};
+            if (now != last) {
+                last = std::move(now);
+                changedAt = GetTickCount64();
+            }
+            stalled = GetTickCount64() - changedAt > timeoutMs;
+            return stalled;
+        },
+        5 * timeoutMs);
+    const bool seen = ended && !stalled;
     if (!seen) {
         describeState();
     }

@@ -73,7 +73,8 @@ public:
     // once the dialog has gone. The program then writes the file.
     bool saveLog(const std::wstring& path);
 
-    // Waits until a log line (without stamp) equals text; false on time-out.
+    // Waits until a log line (without stamp) equals text; false once the log
+    // has stood still for the time given.
     bool waitForLine(const std::wstring& text, DWORD timeoutMs = 20000) const;
     bool waitForLines(size_t count, DWORD timeoutMs = 20000) const;
     // A message box of the program, or an empty record on time-out.
@@ -92,7 +93,8 @@ public:
     void closeForeignWindows();
 
 private:
-    // Until the shown log satisfies done; tells the state when it does not in time.
+    // Until the shown log satisfies done; tells the state when it stood still
+    // for the time given first.
     bool waitForLog(const std::function<bool(const std::vector<std::wstring>&)>& done, DWORD timeoutMs) const;
 
     const Installation& installation_;
